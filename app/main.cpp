@@ -1,0 +1,15 @@
+#include "app/Startup.h"
+
+#include <QApplication>
+
+// The command line has no meaning for Kordex, so not even Qt's own options
+// reach the application object.
+int main(int, char*[])
+{
+    static char programName[] = "kordex";
+    static char* arguments[] = {programName, nullptr};
+    static int argumentCount = 1;
+    QApplication app(argumentCount, arguments);
+    Kordex::PrepareApplication(app);
+    return Kordex::LogInAndRun();
+}

@@ -1,0 +1,230 @@
+// Start-up figures of Kordex, each beside a plain Qt program doing the same in
+// the same run: process start to the login dialog on screen, a click on Login
+// to the main window on screen, and the cost of one password check.
+
+#include "app/AdministratorPassword.h"
+#include "app/PasswordForm.h"
+#include "app/Startup.h"
+#include "mainwindow/Main.h"
+#include "ui/TextBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+using namespace Kordex;
+
+const QString StoredPassword = QStringLiteral("kordex-2024");
+
+// Points the administrator password store at a folder of its own for one
+// benchmark, optionally holding a stored hash.
+class TemporaryConfig {
+public:
+    explicit TemporaryConfig(bool withStoredPassword)
+    {
+        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
+        if (withStoredPassword)
+            AdministratorPassword().replace(StoredPassword, nullptr);
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// --- Process start to the login dialog on screen ---------------------------
+
+void LoginDialogOnScreen(benchmark::State& state, const char* binary)
+{
+    TemporaryConfig config(false);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("KORDEX_REPORT_SHOWN"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(QString::fromLocal8Bit(binary), {});
+        bool shown = false;
+        while (!shown && process.waitForReadyRead(10000))
+            shown = process.readAll().contains("shown");
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        process.waitForFinished(10000);
+        if (!shown || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            state.SkipWithError("the program did not report its dialog on screen and end with 0");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK_CAPTURE(LoginDialogOnScreen, kordex, KORDEX_BINARY)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoginDialogOnScreen, plain_qt, PLAIN_LOGIN_BINARY)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- A click on Login to the main window on screen --------------------------
+
+// Stops the clock when a top-level window accepted by isMain is first
+// exposed, then closes that window once its frame is drawn.
+class MainShownWatcher : public QObject {
+public:
+    MainShownWatcher(QElapsedTimer& clock, std::function<bool(QWidget&)> isMain)
+        : clock_(clock), isMain_(std::move(isMain))
+    {
+        qApp->installEventFilter(this);
+    }
+    double seconds() const { return seconds_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose || seconds_ >= 0)
+            return false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->windowHandle() == watched && window->windowHandle()->isExposed() && isMain_(*window)) {
+                seconds_ = clock_.nsecsElapsed() / 1e9;
+                QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer& clock_;
+    std::function<bool(QWidget&)> isMain_;
+    double seconds_ = -1;
+};
+
+// Once the modal login is on screen: types the password, starts the clock and
+// clicks the button that logs in.
+void logInWhenShown(QElapsedTimer& clock, const QString& password, const char* boxName, const char* buttonName)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [=, &clock] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed())
+            return;
+        QWidget* box = modal->findChild<QWidget*>(QString::fromLatin1(boxName));
+        if (auto* textBox = qobject_cast<ui::TextBox*>(box))
+            box = textBox->editor();
+        QTest::keyClicks(box, password);
+        poll->deleteLater();
+        clock.start();
+        QTest::mouseClick(modal->findChild<QPushButton*>(QString::fromLatin1(buttonName)), Qt::LeftButton);
+    });
+    poll->start(1);
+}
+
+void LoginToMainKordex(benchmark::State& state)
+{
+    const bool stored = state.range(0) != 0;
+    TemporaryConfig config(stored);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        MainShownWatcher watcher(clock, [](QWidget& window) { return dynamic_cast<Main*>(&window) != nullptr; });
+        logInWhenShown(clock, stored ? StoredPassword : QStringLiteral("admin"), "PasswordBox", "ConfirmationButton");
+        LogInAndRun();
+        if (watcher.seconds() < 0) {
+            state.SkipWithError("the main window did not come on screen");
+            return;
+        }
+        state.SetIterationTime(watcher.seconds());
+    }
+}
+BENCHMARK(LoginToMainKordex)->ArgName("stored_hash")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The baseline main window holds as many plain widgets as Main does.
+int mainWidgetCount()
+{
+    static const int count = [] {
+        Main probe;
+        return int(probe.findChildren<QWidget*>().size());
+    }();
+    return count;
+}
+
+void LoginToMainPlainQt(benchmark::State& state)
+{
+    const int widgets = mainWidgetCount();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        MainShownWatcher watcher(clock, [](QWidget& window) { return qobject_cast<QMainWindow*>(&window) != nullptr; });
+        logInWhenShown(clock, QStringLiteral("admin"), "password", "login");
+        bool admitted = false;
+        {
+            QDialog dialog;
+            dialog.resize(456, 173);
+            auto* password = new QLineEdit(&dialog);
+            password->setObjectName(QStringLiteral("password"));
+            password->setEchoMode(QLineEdit::Password);
+            auto* login = new QPushButton(QStringLiteral("Login"), &dialog);
+            login->setObjectName(QStringLiteral("login"));
+            login->move(0, 40);
+            QObject::connect(login, &QPushButton::clicked, &dialog, [&] {
+                if (password->text() == QLatin1String("admin"))
+                    dialog.accept();
+            });
+            admitted = dialog.exec() == QDialog::Accepted;
+        }
+        if (admitted) {
+            QMainWindow window;
+            auto* central = new QWidget;
+            auto* grid = new QGridLayout(central);
+            for (int i = 0; i + 2 < widgets; ++i)
+                grid->addWidget(new QLabel(QStringLiteral("Label %1").arg(i)), i / 20, i % 20);
+            window.setCentralWidget(central);
+            window.showMaximized();
+            while (window.isVisible())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        if (watcher.seconds() < 0) {
+            state.SkipWithError("the main window did not come on screen");
+            return;
+        }
+        state.SetIterationTime(watcher.seconds());
+    }
+}
+BENCHMARK(LoginToMainPlainQt)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- One password check -----------------------------------------------------
+
+void PasswordCheck(benchmark::State& state)
+{
+    TemporaryConfig config(true);
+    const AdministratorPassword password;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(password.check(StoredPassword));
+}
+BENCHMARK(PasswordCheck)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    // The offscreen platform's notes on every window would bury the figures.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    benchmark::Initialize(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PrepareApplication(app);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

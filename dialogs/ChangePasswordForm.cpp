@@ -1,0 +1,127 @@
+#include "dialogs/ChangePasswordForm.h"
+
+#include "ui/MessageBox.h"
+#include "ui/Validation.h"
+
+namespace Kordex {
+
+namespace {
+
+const ui::Look FieldCaption = {.back = ui::SystemColor::ControlDarkDark,
+                               .fore = ui::SystemColor::ControlLightLight,
+                               .font = {"Microsoft Sans Serif", 12, ui::Underline},
+                               .align = ui::Align::MiddleLeft};
+const ui::Look DialogHeading = {.back = ui::SystemColor::ControlDarkDark,
+                                .fore = ui::SystemColor::ControlLightLight,
+                                .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
+                                .align = ui::Align::MiddleLeft};
+const ui::Look EntryFont = {.font = {"Microsoft Sans Serif", 15.75, ui::Regular}};
+
+const char* const Caption = "Project - Password Change";
+
+}  // namespace
+
+ChangePasswordForm::ChangePasswordForm()
+{
+    InitializeComponent();
+}
+
+void ChangePasswordForm::InitializeComponent()
+{
+    NewPasswordConfirmationBox = add<ui::TextBox>({.name = "NewPasswordConfirmationBox",
+                                                   .text = "",
+                                                   .location = {220, 160},
+                                                   .size = {192, 31},
+                                                   .tab = 138,
+                                                   .anchor = ui::Anchor::Left,
+                                                   .look = EntryFont,
+                                                   .passwordChar = QChar('*')});
+    label3 = add<ui::Label>({.name = "label3",
+                             .text = "Confirm New Password:",
+                             .location = {12, 160},
+                             .size = {184, 32},
+                             .tab = 137,
+                             .anchor = ui::Anchor::Left,
+                             .look = FieldCaption});
+    NewPasswordBox = add<ui::TextBox>({.name = "NewPasswordBox",
+                                       .text = "",
+                                       .location = {220, 112},
+                                       .size = {192, 31},
+                                       .tab = 136,
+                                       .anchor = ui::Anchor::Left,
+                                       .look = EntryFont,
+                                       .passwordChar = QChar('*')});
+    label2 = add<ui::Label>({.name = "label2",
+                             .text = "New Password:",
+                             .location = {12, 112},
+                             .size = {184, 32},
+                             .tab = 135,
+                             .anchor = ui::Anchor::Left,
+                             .look = FieldCaption});
+    CancelButton = add<ui::Button>(
+        {.name = "CancelButton", .text = "Cancel", .location = {220, 224}, .size = {90, 40}, .tab = 134},
+        {.Click = &ChangePasswordForm::CancelButton_Click});
+    ConfirmationButton = add<ui::Button>(
+        {.name = "ConfirmationButton", .text = "Change", .location = {107, 224}, .size = {90, 40}, .tab = 133},
+        {.Click = &ChangePasswordForm::ConfirmationButton_Click});
+    CurrentPasswordBox = add<ui::TextBox>({.name = "CurrentPasswordBox",
+                                           .text = "",
+                                           .location = {220, 64},
+                                           .size = {192, 31},
+                                           .tab = 132,
+                                           .anchor = ui::Anchor::Left,
+                                           .look = EntryFont,
+                                           .passwordChar = QChar('*')});
+    label4 = add<ui::Label>({.name = "label4",
+                             .text = "Current Password:",
+                             .location = {12, 64},
+                             .size = {184, 32},
+                             .tab = 131,
+                             .anchor = ui::Anchor::Left,
+                             .look = FieldCaption});
+    label1 = add<ui::Label>({.name = "label1",
+                             .text = "Change Administrator Password:",
+                             .location = {12, 16},
+                             .size = {400, 32},
+                             .tab = 130,
+                             .look = DialogHeading});
+    configure({.name = "ChangePasswordForm", .text = Caption, .clientSize = {424, 301}});
+}
+
+bool ChangePasswordForm::InputValidation()
+{
+    const QString newPassword = NewPasswordBox->text();
+    ui::ValidationReport report;
+    report.check(newPassword != NewPasswordConfirmationBox->text(),
+                 "New Password and Confirm New Password fields do not match\n");
+    report.check(newPassword.size() < 6, "New Password is too small;it must be at least six characters length\n");
+    report.check(newPassword == CurrentPasswordBox->text(), "New Password is equal to the Current Password\n");
+    const auto verdict = password_.check(CurrentPasswordBox->text());
+    report.check(verdict != AdministratorPassword::Verdict::Matches, "Current Password is not correct\n");
+    const bool failed = report.Show();
+    if (verdict == AdministratorPassword::Verdict::StoreUnreadable)
+        ui::MessageBox::Show(password_.unreadableMessage(), Caption, ui::MessageBoxButtons::OK,
+                             ui::MessageBoxIcon::Error);
+    return failed;
+}
+
+void ChangePasswordForm::ConfirmationButton_Click()
+{
+    if (InputValidation() || !ui::Confirmed("Are you sure that you want to perform this operation?", "Password Change"))
+        return;
+    QString failure;
+    if (password_.replace(NewPasswordBox->text(), &failure)) {
+        CloseWith(ui::DialogResult::OK);
+        return;
+    }
+    ui::MessageBox::Show(QStringLiteral("The new password could not be saved: %1.\n\nThe current password is still in force.")
+                             .arg(failure),
+                         Caption, ui::MessageBoxButtons::OK, ui::MessageBoxIcon::Error);
+}
+
+void ChangePasswordForm::CancelButton_Click()
+{
+    CloseWith(ui::DialogResult::Cancel);
+}
+
+}  // namespace Kordex

@@ -1,0 +1,344 @@
+#include "dialogs/UserActivityQueryForm.h"
+
+#include "ui/Behaviours.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/CheckedListBox.h"
+#include "ui/ComboBox.h"
+#include "ui/DateTimePicker.h"
+#include "ui/Label.h"
+#include "ui/ListBox.h"
+#include "ui/TextBox.h"
+#include "ui/Validation.h"
+
+namespace Kordex {
+
+namespace {
+
+const ui::Look CheckOnBand = {.back = ui::SystemColor::ControlDarkDark};
+
+const ui::Look FieldCaption = {.back = ui::SystemColor::ControlDarkDark,
+                               .fore = ui::SystemColor::ControlLightLight,
+                               .font = {"Microsoft Sans Serif", 12, ui::Underline},
+                               .align = ui::Align::MiddleLeft};
+
+const ui::Look DialogHeading = {.back = ui::SystemColor::ControlDarkDark,
+                                .fore = ui::SystemColor::ControlLightLight,
+                                .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
+                                .align = ui::Align::MiddleLeft};
+
+const ui::Look StatusLine = {.back = ui::SystemColor::ControlDarkDark,
+                             .fore = ui::SystemColor::ControlLightLight,
+                             .font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
+
+const ui::Look EntryFont = {.font = {"Microsoft Sans Serif", 15.75, ui::Regular}};
+const ui::Look IDFont = {.font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
+const ui::Look AddressFont = {.font = {"Microsoft Sans Serif", 9.75, ui::Regular}};
+
+// "00" up to and including last: the hour lists end at "24", the minute and
+// second lists at "60".
+QStringList TwoDigitItems(int last)
+{
+    QStringList items;
+    for (int value = 0; value <= last; ++value)
+        items << QString::number(value).rightJustified(2, u'0');
+    return items;
+}
+
+}  // namespace
+
+UserActivityQueryForm::UserActivityQueryForm(const QString& ConfirmationButtonText)
+{
+    InitializeComponent();
+    ConfirmationButton->setText(ConfirmationButtonText);
+    setWindowTitle(ConfirmationButtonText == QLatin1String("Query")
+                       ? "Project Archives - User Activity Query"
+                       : "Project Archives - Clear User Activity Archives");
+}
+
+void UserActivityQueryForm::InitializeComponent()
+{
+    using F = UserFilter;
+    using Self = UserActivityQueryForm;
+    Filter.PhoneCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "PhoneCheck", .location = {112, 544}, .size = {24, 16}, .tab = 76,
+                           .look = CheckOnBand}),
+        {.CheckedChanged = &F::PhoneCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    Filter.AddressCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "AddressCheck", .location = {112, 416}, .size = {24, 16}, .tab = 75,
+                           .look = CheckOnBand}),
+        {.CheckedChanged = &F::AddressCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    Filter.SurnameCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "SurnameCheck", .location = {112, 368}, .size = {24, 16}, .tab = 74,
+                           .look = CheckOnBand}),
+        {.CheckedChanged = &F::SurnameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    Filter.NameCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "NameCheck", .location = {112, 320}, .size = {24, 16}, .tab = 73,
+                           .look = CheckOnBand}),
+        {.CheckedChanged = &F::NameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    Filter.GroupMembershipCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "GroupMembershipCheck", .location = {752, 456}, .size = {24, 16}, .tab = 72,
+                           .look = CheckOnBand}),
+        {.CheckedChanged = &F::GroupMembershipCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    Filter.SelectAllGroupsButton = Filter.wired(
+        add<ui::Button>({.name = "SelectAllGroupsButton", .text = "Select All Groups", .location = {376, 584},
+                         .size = {400, 40}, .tab = 71}),
+        {.Click = &F::SelectAllGroupsButton_Click, .MouseHover = &F::MouseOver_UserSpecs,
+         .MouseLeave = &F::MouseLeave});
+    Filter.label5 = add<ui::Label>({.name = "label5", .text = "Group Memberships:", .location = {376, 448},
+                                    .size = {400, 32}, .tab = 70, .look = FieldCaption});
+    Filter.GroupsBox = Filter.wired(
+        add<ui::CheckedListBox>({.name = "GroupsBox", .location = {376, 488}, .size = {400, 79}, .tab = 69,
+                                 .items = {"Group1", "Group2", "Group3"}}),
+        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    Filter.CardIDToCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "CardIDToCheck", .location = {752, 368}, .size = {24, 16}, .tab = 68,
+                           .look = CheckOnBand}),
+        {.CheckedChanged = &F::CardIDToCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    Filter.CardIDFromCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "CardIDFromCheck", .location = {536, 368}, .size = {24, 16}, .tab = 67,
+                           .look = CheckOnBand}),
+        {.CheckedChanged = &F::CardIDFromCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    Filter.CardIDFormatSelector = Filter.wired(
+        add<ui::ComboBox>({.name = "CardIDFormatSelector", .location = {592, 320}, .size = {176, 21}, .tab = 66,
+                           .items = {"Exact", "Interval"}}),
+        {.SelectedIndexChanged = &F::CardIDFormatSelector_SelectedIndexChanged,
+         .MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    EndTimeCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "EndTimeCheck", .location = {752, 188}, .size = {16, 24}, .tab = 65,
+                           .look = CheckOnBand},
+                          {.CheckedChanged = &Self::EndTimeCheck_CheckedChanged}),
+        {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
+    EndDateCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "EndDateCheck", .location = {752, 108}, .size = {16, 24}, .tab = 64,
+                           .look = CheckOnBand},
+                          {.CheckedChanged = &Self::EndDateCheck_CheckedChanged}),
+        {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
+    StartTimeCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "StartTimeCheck", .location = {536, 188}, .size = {16, 24}, .tab = 63,
+                           .look = CheckOnBand},
+                          {.CheckedChanged = &Self::StartTimeCheck_CheckedChanged}),
+        {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
+    StartDateCheck = Filter.wired(
+        add<ui::CheckBox>({.name = "StartDateCheck", .location = {536, 108}, .size = {16, 24}, .tab = 62,
+                           .look = CheckOnBand},
+                          {.CheckedChanged = &Self::StartDateCheck_CheckedChanged}),
+        {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
+    CancelButton = Filter.wired(
+        add<ui::Button>({.name = "CancelButton", .text = "Cancel", .location = {416, 704}, .size = {90, 40},
+                         .tab = 61},
+                        {.Click = &Self::CancelButton_Click, .MouseHover = &Self::CancelButton_MouseHover}),
+        {.MouseLeave = &F::MouseLeave});
+    ConfirmationButton = Filter.wired(
+        add<ui::Button>({.name = "ConfirmationButton", .location = {287, 704}, .size = {90, 40}, .tab = 60},
+                        {.Click = &Self::ConfirmationButton_Click,
+                         .MouseHover = &Self::ConfirmationButton_MouseHover}),
+        {.MouseLeave = &F::MouseLeave});
+    StatusBar = add<ui::Label>({.name = "StatusBar", .location = {16, 640}, .size = {760, 48}, .tab = 59,
+                                .look = StatusLine});
+    Filter.label16 = add<ui::Label>({.name = "label16", .text = "User Specifications:", .location = {16, 272},
+                                     .size = {760, 32}, .tab = 58, .look = FieldCaption});
+    label14 = add<ui::Label>({.name = "label14", .text = "Start Time:", .location = {376, 184}, .size = {184, 32},
+                              .tab = 56, .look = FieldCaption});
+    label15 = add<ui::Label>({.name = "label15", .text = "Start Date:", .location = {376, 104}, .size = {184, 32},
+                              .tab = 55, .look = FieldCaption});
+    label13 = add<ui::Label>({.name = "label13", .text = "End Time:", .location = {592, 184}, .size = {184, 32},
+                              .tab = 54, .look = FieldCaption});
+    label12 = add<ui::Label>({.name = "label12", .text = "End Date:", .location = {592, 104}, .size = {184, 32},
+                              .tab = 53, .look = FieldCaption});
+    label10 = add<ui::Label>({.name = "label10", .text = "Time Interval:", .location = {376, 64},
+                              .size = {400, 32}, .tab = 52, .look = FieldCaption});
+    label9 = add<ui::Label>({.name = "label9", .text = "Actions:", .location = {168, 64}, .size = {184, 32},
+                             .tab = 51, .look = FieldCaption});
+    label8 = add<ui::Label>({.name = "label8", .text = "Doors:", .location = {16, 64}, .size = {120, 32},
+                             .tab = 50, .look = FieldCaption});
+    label7 = add<ui::Label>({.name = "label7", .text = "User Activity Query Specifications", .location = {16, 16},
+                             .size = {760, 32}, .tab = 49, .look = DialogHeading});
+    Filter.IDToBox = Filter.wired(
+        add<ui::TextBox>({.name = "IDToBox", .location = {584, 408}, .size = {192, 29}, .tab = 48, .look = IDFont}),
+        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    Filter.PhoneBox = Filter.wired(
+        add<ui::TextBox>({.name = "PhoneBox", .location = {168, 536}, .size = {176, 29}, .tab = 45, .look = IDFont}),
+        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    Filter.IDFromBox = Filter.wired(
+        add<ui::TextBox>({.name = "IDFromBox", .location = {376, 408}, .size = {184, 29}, .tab = 44, .look = IDFont}),
+        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    Filter.AddressBox = Filter.wired(
+        add<ui::TextBox>({.name = "AddressBox", .location = {168, 408}, .size = {176, 80}, .tab = 43,
+                          .look = AddressFont, .multiline = true}),
+        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    Filter.SurnameBox = Filter.wired(
+        add<ui::TextBox>({.name = "SurnameBox", .location = {168, 360}, .size = {176, 31}, .tab = 42,
+                          .look = EntryFont}),
+        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    Filter.NameBox = Filter.wired(
+        add<ui::TextBox>({.name = "NameBox", .location = {168, 312}, .size = {176, 31}, .tab = 41, .look = EntryFont}),
+        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    Filter.ToLabel = add<ui::Label>({.name = "ToLabel", .text = "To:", .location = {584, 360}, .size = {192, 32},
+                                     .tab = 47, .look = FieldCaption});
+    Filter.FromLabel = add<ui::Label>({.name = "FromLabel", .text = "From:", .location = {376, 360},
+                                       .size = {184, 32}, .tab = 46, .look = FieldCaption});
+    Filter.label4 = add<ui::Label>({.name = "label4", .text = "CardID:", .location = {376, 312}, .size = {400, 32},
+                                    .tab = 40, .look = FieldCaption});
+    Filter.label3 = add<ui::Label>({.name = "label3", .text = "Phone:", .location = {16, 536}, .size = {120, 32},
+                                    .tab = 39, .look = FieldCaption});
+    Filter.label2 = add<ui::Label>({.name = "label2", .text = "Address:", .location = {16, 408}, .size = {120, 32},
+                                    .tab = 38, .look = FieldCaption});
+    Filter.label1 = add<ui::Label>({.name = "label1", .text = "Surname:", .location = {16, 360}, .size = {120, 32},
+                                    .tab = 37, .look = FieldCaption});
+    Filter.label11 = add<ui::Label>({.name = "label11", .text = "Name:", .location = {16, 312}, .size = {120, 32},
+                                     .tab = 36, .look = FieldCaption});
+    EndSecond = Filter.wired(
+        add<ui::ListBox>({.name = "EndSecond", .location = {720, 224}, .size = {56, 17}, .tab = 10,
+                          .items = TwoDigitItems(60)},
+                         {.MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    EndMinute = Filter.wired(
+        add<ui::ListBox>({.name = "EndMinute", .location = {656, 224}, .size = {56, 17}, .tab = 9,
+                          .items = TwoDigitItems(60)},
+                         {.MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    StartSecond = Filter.wired(
+        add<ui::ListBox>({.name = "StartSecond", .location = {504, 224}, .size = {56, 17}, .tab = 8,
+                          .items = TwoDigitItems(60)},
+                         {.MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    EndHour = Filter.wired(
+        add<ui::ListBox>({.name = "EndHour", .location = {592, 224}, .size = {56, 17}, .tab = 7,
+                          .items = TwoDigitItems(24)},
+                         {.MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    StartMinute = Filter.wired(
+        add<ui::ListBox>({.name = "StartMinute", .location = {440, 224}, .size = {56, 17}, .tab = 6,
+                          .items = TwoDigitItems(60)},
+                         {.MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    StartHour = Filter.wired(
+        add<ui::ListBox>({.name = "StartHour", .location = {376, 224}, .size = {56, 17}, .tab = 5,
+                          .items = TwoDigitItems(24)},
+                         {.MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    EndDate = Filter.wired(
+        add<ui::DateTimePicker>({.name = "EndDate", .location = {592, 144}, .size = {184, 20}, .tab = 4},
+                                {.MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    StartDate = Filter.wired(
+        add<ui::DateTimePicker>({.name = "StartDate", .location = {376, 144}, .size = {184, 20}, .tab = 3},
+                                {.MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    ActionsBox = Filter.wired(
+        add<ui::CheckedListBox>({.name = "ActionsBox", .location = {168, 104}, .size = {184, 49}, .tab = 2,
+                                 .items = {"Pass", "Fail"}, .checkOnClick = true, .threeDCheckBoxes = true},
+                                {.MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    DoorsBox = Filter.wired(
+        add<ui::CheckedListBox>({.name = "DoorsBox", .location = {16, 104}, .size = {120, 109}, .tab = 0,
+                                 .items = {"Door1", "Door2", "Door3"}, .checkOnClick = true,
+                                 .threeDCheckBoxes = true, .horizontalScrollbar = true, .allowDrop = true},
+                                {.MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    SelectAllDoorsButton = Filter.wired(
+        add<ui::Button>({.name = "SelectAllDoorsButton", .text = "Select All Doors", .location = {16, 224},
+                         .size = {120, 32}, .tab = 57},
+                        {.Click = &Self::SelectAllDoorsButton_Click, .MouseHover = &Self::MouseOver_ActivitySpecs}),
+        {.MouseLeave = &F::MouseLeave});
+    configure({.name = "UserActivityQueryForm", .text = "Project Archives - User Activity Query",
+               .clientSize = {800, 781}},
+              &Self::UserActivityQueryForm_Load);
+}
+
+void UserActivityQueryForm::UserActivityQueryForm_Load()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{StartDate, EndDate, StartHour, StartMinute, StartSecond,
+                                                            EndHour, EndMinute, EndSecond})
+        control->setEnabled(false);
+    Filter.Load();
+}
+
+void UserActivityQueryForm::StartDateCheck_CheckedChanged()
+{
+    ui::FollowCheck(*StartDateCheck, {StartDate});
+}
+
+void UserActivityQueryForm::EndDateCheck_CheckedChanged()
+{
+    ui::FollowCheck(*EndDateCheck, {EndDate});
+}
+
+void UserActivityQueryForm::StartTimeCheck_CheckedChanged()
+{
+    ui::FollowCheck(*StartTimeCheck, {StartHour, StartMinute, StartSecond});
+}
+
+void UserActivityQueryForm::EndTimeCheck_CheckedChanged()
+{
+    ui::FollowCheck(*EndTimeCheck, {EndHour, EndMinute, EndSecond});
+}
+
+void UserActivityQueryForm::SelectAllDoorsButton_Click()
+{
+    ui::ToggleSelectAll(*SelectAllDoorsButton, *DoorsBox, "Select All Doors", "Deselect All Doors");
+}
+
+void UserActivityQueryForm::MouseOver_ActivitySpecs(QObject* sender)
+{
+    ui::ShowHelp(
+        *StatusBar, sender,
+        {{DoorsBox, "Check the doors that you want to filter in your query"},
+         {ActionsBox, "Check the actions that you want to filter in your query"},
+         {SelectAllDoorsButton, "Click this button to include all the doors in query"},
+         {StartDate, "Use this control to set the start date of your query"},
+         {StartHour, "Use this control to set the hour value of your query's below time limit"},
+         {StartMinute, "Use this control to set the minute value of your query's below time limit"},
+         {StartSecond, "Use this control to set the second value  of your query's below time limit"},
+         {EndDate, "Use this control to set the end date of your query"},
+         {EndHour, "Use this control to set the hour value of your query's upper time limit"},
+         {EndMinute, "Use this control to set the minute value of your query's upper time limit"},
+         {EndSecond, "Use this control to set the second value  of your user activity query end time"}});
+}
+
+bool UserActivityQueryForm::InputValidation()
+{
+    ui::ValidationReport report;
+    report.check(DoorsBox->checkedCount() == 0, "In the doors checked list box no door is selected to filter in.\n");
+    report.check(ActionsBox->checkedCount() == 0,
+                 "In the actions checked list box no action is selected to filter in.\n");
+    // Whole days only: the pickers carry the time at which they were built.
+    report.check(StartDateCheck->isChecked() && EndDateCheck->isChecked()
+                     && StartDate->value().date() > EndDate->value().date(),
+                 "Start Date is  greater than the End Date in the time interval panel.\n");
+    Filter.CheckUserCriteria(report);
+    return report.Show();
+}
+
+void UserActivityQueryForm::ConfirmationButton_Click()
+{
+    if (!InputValidation() && ui::Confirmed("Are you sure that you want to perform this operation?", "Update Archives"))
+        CloseWith(ui::DialogResult::OK);
+}
+
+void UserActivityQueryForm::CancelButton_Click()
+{
+    CloseWith(ui::DialogResult::Cancel);
+}
+
+void UserActivityQueryForm::ConfirmationButton_MouseHover(QObject*)
+{
+    StatusBar->setText(ConfirmationButton->text() == QLatin1String("Query")
+                           ? "Click this button to perform your query"
+                           : "Click this button to clear the archives");
+}
+
+void UserActivityQueryForm::CancelButton_MouseHover(QObject*)
+{
+    StatusBar->setText("Click this button to cancel this operation");
+}
+
+}  // namespace Kordex

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ui/Form.h"
+
+namespace Kordex {
+
+namespace ui {
+class Button;
+class CheckBox;
+class CheckedListBox;
+class ComboBox;
+class Label;
+class TextBox;
+class ValidationReport;
+}  // namespace ui
+
+class UserActivityQueryForm;
+class UserQueryForm;
+
+// The user criteria that both query dialogs share: name, surname, address,
+// phone, card ID (exact or an interval) and group membership. It is not a
+// window: its dialog builds the controls in its own add order, stores them
+// here and wires their events here, so both dialogs behave alike.
+class UserFilter {
+public:
+    // The dialog's status line, read when a hover handler runs; the dialog
+    // creates it in the middle of its add order.
+    explicit UserFilter(ui::Label* const& statusBar) : StatusBar(statusBar) {}
+
+    // Wires a row's events to this filter and hands the control back, so that
+    // each row of a dialog stays one statement.
+    template <class Kind>
+    Kind* wired(Kind* control, const ui::Events<UserFilter>& on)
+    {
+        ui::wire(control, this, on);
+        return control;
+    }
+
+private:
+    friend class UserQueryForm;
+    friend class UserActivityQueryForm;
+
+    // The dialog's Load runs this: Exact mode, every box disabled.
+    void Load();
+    // Appends a line per failed user criterion to the dialog's report.
+    void CheckUserCriteria(ui::ValidationReport& report) const;
+
+    void CardIDFormatSelector_SelectedIndexChanged();
+    void NameCheck_CheckedChanged();
+    void SurnameCheck_CheckedChanged();
+    void AddressCheck_CheckedChanged();
+    void PhoneCheck_CheckedChanged();
+    void CardIDFromCheck_CheckedChanged();
+    void CardIDToCheck_CheckedChanged();
+    void GroupMembershipCheck_CheckedChanged();
+    void SelectAllGroupsButton_Click();
+    void MouseOver_UserSpecs(QObject* sender);
+    void MouseOver_CheckBox(QObject* sender);
+    void MouseLeave();
+
+    ui::Label* const& StatusBar;
+
+    ui::CheckBox* PhoneCheck = nullptr;
+    ui::CheckBox* AddressCheck = nullptr;
+    ui::CheckBox* SurnameCheck = nullptr;
+    ui::CheckBox* NameCheck = nullptr;
+    ui::CheckBox* GroupMembershipCheck = nullptr;
+    ui::Button* SelectAllGroupsButton = nullptr;
+    ui::Label* label5 = nullptr;
+    ui::CheckedListBox* GroupsBox = nullptr;
+    ui::CheckBox* CardIDToCheck = nullptr;
+    ui::CheckBox* CardIDFromCheck = nullptr;
+    ui::ComboBox* CardIDFormatSelector = nullptr;
+    ui::Label* label16 = nullptr;
+    ui::TextBox* IDToBox = nullptr;
+    ui::TextBox* PhoneBox = nullptr;
+    ui::TextBox* IDFromBox = nullptr;
+    ui::TextBox* AddressBox = nullptr;
+    ui::TextBox* SurnameBox = nullptr;
+    ui::TextBox* NameBox = nullptr;
+    ui::Label* ToLabel = nullptr;
+    ui::Label* FromLabel = nullptr;
+    ui::Label* label4 = nullptr;
+    ui::Label* label3 = nullptr;
+    ui::Label* label2 = nullptr;
+    ui::Label* label1 = nullptr;
+    ui::Label* label11 = nullptr;
+};
+
+}  // namespace Kordex

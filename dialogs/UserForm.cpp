@@ -1,0 +1,201 @@
+#include "dialogs/UserForm.h"
+
+#include "ui/Behaviours.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/CheckedListBox.h"
+#include "ui/Label.h"
+#include "ui/TextBox.h"
+#include "ui/Validation.h"
+
+namespace Kordex {
+
+namespace {
+
+const ui::Look FieldCaption = {.back = ui::SystemColor::ControlDarkDark,
+                               .fore = ui::SystemColor::ControlLightLight,
+                               .font = {"Microsoft Sans Serif", 12, ui::Underline},
+                               .align = ui::Align::MiddleLeft};
+
+const ui::Look DialogHeading = {.back = ui::SystemColor::ControlDarkDark,
+                                .fore = ui::SystemColor::ControlLightLight,
+                                .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
+                                .align = ui::Align::MiddleLeft};
+
+const ui::Look StatusLine = {.back = ui::SystemColor::ControlDarkDark,
+                             .fore = ui::SystemColor::ControlLightLight,
+                             .font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
+
+const ui::Look EntryFont = {.font = {"Microsoft Sans Serif", 15.75, ui::Regular}};
+
+const ui::Look AddressFont = {.font = {"Microsoft Sans Serif", 9.75, ui::Regular}};
+
+const ui::Look CheckOnBar = {.back = ui::SystemColor::ControlDarkDark};
+
+constexpr const char* CreateMode = "Create";
+constexpr const char* SelectAllGroups = "Select All Groups";
+constexpr const char* DeselectAllGroups = "Deselect All Groups";
+
+}  // namespace
+
+UserForm::UserForm(const QString& ConfirmationButtonText)
+{
+    InitializeComponent();
+    ConfirmationButton->setText(ConfirmationButtonText);
+    setWindowTitle(IsCreateMode() ? "Users - Add a New User to the System"
+                                  : "Users - Edit a Existing User in the System");
+}
+
+UserForm::UserForm(const QString& ConfirmationButtonText, const QString& cardID)
+    : UserForm(ConfirmationButtonText)
+{
+    CardIDBox->setText(cardID);
+}
+
+void UserForm::InitializeComponent()
+{
+    const ui::Events<UserForm> userSpecHelp = {.MouseHover = &UserForm::MouseOver_UserSpecs,
+                                               .MouseLeave = &UserForm::MouseLeave};
+
+    PhoneBox = add<ui::TextBox>({.name = "PhoneBox", .text = "", .location = {176, 272}, .size = {176, 31},
+                                 .tab = 121, .look = EntryFont},
+                                userSpecHelp);
+    CardIDBox = add<ui::TextBox>({.name = "CardIDBox", .text = "", .location = {592, 64}, .size = {192, 31},
+                                  .tab = 120, .look = EntryFont},
+                                 userSpecHelp);
+    GroupMembershipCheck = add<ui::CheckBox>(
+        {.name = "GroupMembershipCheck", .location = {760, 120}, .size = {24, 16}, .tab = 119, .look = CheckOnBar},
+        {.CheckedChanged = &UserForm::GroupMembershipCheck_CheckedChanged,
+         .MouseHover = &UserForm::MouseOver_CheckBox,
+         .MouseLeave = &UserForm::MouseLeave});
+    SelectAllGroupsButton = add<ui::Button>({.name = "SelectAllGroupsButton", .text = SelectAllGroups,
+                                             .location = {384, 272}, .size = {400, 32}, .tab = 118},
+                                            {.Click = &UserForm::SelectAllGroupsButton_Click,
+                                             .MouseHover = &UserForm::MouseOver_UserSpecs,
+                                             .MouseLeave = &UserForm::MouseLeave});
+    label5 = add<ui::Label>({.name = "label5", .text = "Group Memberships:", .location = {384, 112},
+                             .size = {400, 32}, .tab = 117, .look = FieldCaption});
+    GroupsBox = add<ui::CheckedListBox>({.name = "GroupsBox", .location = {384, 160}, .size = {400, 79},
+                                         .tab = 116, .items = {"Group1", "Group2", "Group3"}, .checkOnClick = true},
+                                        userSpecHelp);
+    CancelButton = add<ui::Button>({.name = "CancelButton", .text = "Cancel", .location = {424, 400},
+                                    .size = {90, 40}, .tab = 115},
+                                   {.Click = &UserForm::CancelButton_Click,
+                                    .MouseHover = &UserForm::CancelButton_MouseHover,
+                                    .MouseLeave = &UserForm::MouseLeave});
+    ConfirmationButton = add<ui::Button>({.name = "ConfirmationButton", .location = {295, 400}, .size = {90, 40},
+                                          .tab = 114},
+                                         {.Click = &UserForm::ConfirmationButton_Click,
+                                          .MouseHover = &UserForm::ConfirmationButton_MouseHover,
+                                          .MouseLeave = &UserForm::MouseLeave});
+    StatusBar = add<ui::Label>({.name = "StatusBar", .location = {24, 328}, .size = {760, 48}, .tab = 113,
+                                .look = StatusLine});
+    label16 = add<ui::Label>({.name = "label16", .text = "User Specifications:", .location = {24, 16},
+                              .size = {760, 32}, .tab = 112, .look = DialogHeading});
+    AddressBox = add<ui::TextBox>({.name = "AddressBox", .text = "", .location = {176, 162}, .size = {176, 78},
+                                   .tab = 108, .look = AddressFont, .multiline = true},
+                                  userSpecHelp);
+    SurnameBox = add<ui::TextBox>({.name = "SurnameBox", .text = "", .location = {176, 114}, .size = {176, 31},
+                                   .tab = 107, .look = EntryFont},
+                                  userSpecHelp);
+    NameBox = add<ui::TextBox>({.name = "NameBox", .text = "", .location = {176, 66}, .size = {176, 31},
+                                .tab = 106, .look = EntryFont},
+                               userSpecHelp);
+    label4 = add<ui::Label>({.name = "label4", .text = "CardID:", .location = {384, 64}, .size = {184, 32},
+                             .tab = 105, .look = FieldCaption});
+    label3 = add<ui::Label>({.name = "label3", .text = "Phone:", .location = {24, 272}, .size = {120, 32},
+                             .tab = 104, .look = FieldCaption});
+    label2 = add<ui::Label>({.name = "label2", .text = "Address:", .location = {24, 162}, .size = {120, 32},
+                             .tab = 103, .look = FieldCaption});
+    label1 = add<ui::Label>({.name = "label1", .text = "Surname:", .location = {24, 114}, .size = {120, 32},
+                             .tab = 102, .look = FieldCaption});
+    label11 = add<ui::Label>({.name = "label11", .text = "Name:", .location = {24, 66}, .size = {120, 32},
+                              .tab = 101, .look = FieldCaption});
+    configure({.name = "UserForm", .clientSize = {808, 477}}, &UserForm::UserForm_Load);
+}
+
+bool UserForm::IsCreateMode() const
+{
+    return ConfirmationButton->text() == CreateMode;
+}
+
+void UserForm::UserForm_Load()
+{
+    if (IsCreateMode()) {
+        GroupsBox->setEnabled(false);
+        SelectAllGroupsButton->setEnabled(false);
+    } else {
+        CardIDBox->setReadOnly(true);
+    }
+}
+
+bool UserForm::InputValidation()
+{
+    ui::ValidationReport report;
+    report.check(NameBox->text().isEmpty(), "Name property is empty although it is obligatory.\n");
+    report.check(CardIDBox->text().isEmpty(), "Card ID property is empty although it is obligatory.\n");
+    report.check(!ui::IsLegitimateNumber(CardIDBox->text()), "Card ID must be a legitimate number\n");
+    report.check(GroupMembershipCheck->isChecked() && GroupsBox->checkedCount() == 0,
+                 "In the group memberships checked list box no group is selected to add the new user.\n");
+    return report.Show();
+}
+
+void UserForm::ConfirmationButton_Click()
+{
+    if (!InputValidation()
+        && ui::Confirmed("Are you sure that you want to perform this operation?",
+                         IsCreateMode() ? "Create User" : "Edit User"))
+        CloseWith(ui::DialogResult::OK);
+}
+
+void UserForm::CancelButton_Click()
+{
+    CloseWith(ui::DialogResult::Cancel);
+}
+
+void UserForm::SelectAllGroupsButton_Click()
+{
+    ui::ToggleSelectAll(*SelectAllGroupsButton, *GroupsBox, SelectAllGroups, DeselectAllGroups);
+}
+
+void UserForm::GroupMembershipCheck_CheckedChanged()
+{
+    ui::FollowCheck(*GroupMembershipCheck, {GroupsBox, SelectAllGroupsButton});
+}
+
+void UserForm::MouseOver_UserSpecs(QObject* sender)
+{
+    ui::ShowHelp(*StatusBar, sender,
+                 {{NameBox, "Edit this box to set the name of the user(Obligatory Field)"},
+                  {SurnameBox, "Edit this box to set the surname of the user(Optional)"},
+                  {AddressBox, "Edit this box to set  the address of the user(Optional)"},
+                  {PhoneBox, "Edit this box to set  the phone number of the user(Optional)"},
+                  {CardIDBox, "Edit this box to set the unique card id number of the user(Obligatory Field)"},
+                  {GroupsBox, "Check the permission groups to add the newly created user inside them(Optional)"},
+                  {SelectAllGroupsButton, SelectAllGroupsButton->text() == SelectAllGroups
+                                              ? "Click this button to give membership to all groups"
+                                              : "Click this button to take user's membership from all groups"}});
+}
+
+void UserForm::MouseOver_CheckBox(QObject*)
+{
+    StatusBar->setText(ui::CheckBoxHelp);
+}
+
+void UserForm::ConfirmationButton_MouseHover(QObject*)
+{
+    StatusBar->setText(IsCreateMode() ? "Click this button to create this user"
+                                      : "Click this button to save the changes you have made on this user");
+}
+
+void UserForm::CancelButton_MouseHover(QObject*)
+{
+    StatusBar->setText("Click this button to cancel this operation");
+}
+
+void UserForm::MouseLeave()
+{
+    StatusBar->setText("");
+}
+
+}  // namespace Kordex

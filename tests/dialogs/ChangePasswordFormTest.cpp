@@ -1,0 +1,281 @@
+#include "dialogs/ChangePasswordForm.h"
+
+#include "app/PasswordForm.h"
+#include "tests/app/TemporaryConfigHome.h"
+#include "tests/dialogs/FormCheck.h"
+#include "tests/support/Probe.h"
+#include "ui/Button.h"
+#include "ui/TextBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace Kordex {
+namespace {
+
+using test::formcheck::Colours;
+using test::formcheck::Kind;
+using test::formcheck::Row;
+using Verdict = AdministratorPassword::Verdict;
+
+const QString Caption = "Project - Password Change";
+const QString ReportHeader = "The following errors found in your input:\n\n";
+const QString Mismatch = "New Password and Confirm New Password fields do not match\n";
+const QString TooShort = "New Password is too small;it must be at least six characters length\n";
+const QString SameAsCurrent = "New Password is equal to the Current Password\n";
+const QString WrongCurrent = "Current Password is not correct\n";
+const QString Question = "Are you sure that you want to perform this operation?";
+const Qt::Alignment MiddleLeft = Qt::AlignLeft | Qt::AlignVCenter;
+const test::formcheck::FontSpec EntryFont{"Microsoft Sans Serif", 15.75};
+const test::formcheck::FontSpec FieldCaption{"Microsoft Sans Serif", 12, true};
+
+const std::vector<Row> ChangePasswordRows = {
+    {"NewPasswordConfirmationBox", Kind::TextBox, "", {220, 160, 192, 31}, ui::Anchor::Left, Colours::Default,
+     EntryFont},
+    {"label3", Kind::Label, "Confirm New Password:", {12, 160, 184, 32}, ui::Anchor::Left, Colours::DarkLabel,
+     FieldCaption, MiddleLeft},
+    {"NewPasswordBox", Kind::TextBox, "", {220, 112, 192, 31}, ui::Anchor::Left, Colours::Default, EntryFont},
+    {"label2", Kind::Label, "New Password:", {12, 112, 184, 32}, ui::Anchor::Left, Colours::DarkLabel, FieldCaption,
+     MiddleLeft},
+    {"CancelButton", Kind::Button, "Cancel", {220, 224, 90, 40}},
+    {"ConfirmationButton", Kind::Button, "Change", {107, 224, 90, 40}},
+    {"CurrentPasswordBox", Kind::TextBox, "", {220, 64, 192, 31}, ui::Anchor::Left, Colours::Default, EntryFont},
+    {"label4", Kind::Label, "Current Password:", {12, 64, 184, 32}, ui::Anchor::Left, Colours::DarkLabel,
+     FieldCaption, MiddleLeft},
+    {"label1", Kind::Label, "Change Administrator Password:", {12, 16, 400, 32}, ui::Anchor::TopLeft,
+     Colours::DarkLabel, {"Microsoft Sans Serif", 14.25}, MiddleLeft},
+};
+
+const char* const Boxes[] = {"CurrentPasswordBox", "NewPasswordBox", "NewPasswordConfirmationBox"};
+
+struct Entries {
+    QString current;
+    QString newPassword;
+    QString confirmation;
+};
+
+ui::TextBox& box(QWidget& dialog, const char* name)
+{
+    return *test::child<ui::TextBox>(dialog, name);
+}
+
+void clickButton(QWidget& dialog, const char* name)
+{
+    test::click(*test::child<ui::Button>(dialog, name));
+}
+
+void enter(QWidget& dialog, const Entries& entries)
+{
+    const QString* texts[] = {&entries.current, &entries.newPassword, &entries.confirmation};
+    for (int i = 0; i < 3; ++i)
+        if (!texts[i]->isEmpty())
+            test::type(box(dialog, Boxes[i]), *texts[i]);
+}
+
+// Every test starts from its own configuration folder with the stored
+// password "Kapı-2024".
+class ChangePasswordFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(home.store().replace(Current, nullptr)); }
+
+    const QString Current = "Kapı-2024";
+    test::TemporaryConfigHome home;
+};
+
+TEST_F(ChangePasswordFormTest, BuildsItsControlTable)
+{
+    ChangePasswordForm dialog;
+    test::onNextDialog<ChangePasswordForm>([](ChangePasswordForm& shown) {
+        EXPECT_EQ(shown.windowTitle(), Caption);
+        EXPECT_EQ(shown.size(), QSize(424, 301));
+        test::formcheck::expectRows(shown, ChangePasswordRows);
+        EXPECT_EQ(test::formcheck::focusCycle(shown),
+                  QStringList({"CurrentPasswordBox", "ConfirmationButton", "CancelButton", "NewPasswordBox",
+                               "NewPasswordConfirmationBox"}));
+        const QSize growth(80, 50);
+        shown.resize(shown.size() + growth);
+        test::formcheck::expectAnchored(shown, ChangePasswordRows, growth);
+        clickButton(shown, "CancelButton");
+    });
+    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+}
+
+TEST_F(ChangePasswordFormTest, EveryBoxShowsOneStarPerCharacter)
+{
+    ChangePasswordForm dialog;
+    test::onNextDialog<ChangePasswordForm>([](ChangePasswordForm& shown) {
+        for (const char* name : Boxes) {
+            SCOPED_TRACE(name);
+            test::type(box(shown, name), "şğ üö1");
+            EXPECT_EQ(static_cast<QLineEdit*>(box(shown, name).editor())->displayText(), "******");
+        }
+        clickButton(shown, "CancelButton");
+    });
+    dialog.ShowDialog();
+}
+
+TEST_F(ChangePasswordFormTest, ReportsEveryFailedRuleInOrderAndNeverAPassword)
+{
+    struct Case {
+        const char* what;
+        Entries entries;
+        QStringList lines;  // empty: no report, the confirmation follows
+    };
+    const std::vector<Case> cases = {
+        {"all empty", {"", "", ""}, {TooShort, SameAsCurrent, WrongCurrent}},
+        {"confirmation differs in case only", {Current, "Secret-1", "secret-1"}, {Mismatch}},
+        {"five characters", {Current, "abcde", "abcde"}, {TooShort}},
+        {"new equal to current", {Current, Current, Current}, {SameAsCurrent}},
+        {"current in other case", {"KAPI-2024", "Secret-1", "Secret-1"}, {WrongCurrent}},
+        {"every rule", {"abc", "abc", "abd"}, {Mismatch, TooShort, SameAsCurrent, WrongCurrent}},
+        {"six Turkish letters", {Current, "şğüöçı", "şğüöçı"}, {}},
+        {"six characters", {Current, "abcdef", "abcdef"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool valid = c.lines.isEmpty();
+        test::MessageBoxProbe probe({valid ? "No" : "OK"});
+        ChangePasswordForm dialog;
+        test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
+            enter(shown, c.entries);
+            clickButton(shown, "ConfirmationButton");
+            EXPECT_TRUE(shown.isVisible());
+            EXPECT_EQ(box(shown, "CurrentPasswordBox").text(), c.entries.current);
+            EXPECT_EQ(box(shown, "NewPasswordBox").text(), c.entries.newPassword);
+            EXPECT_EQ(box(shown, "NewPasswordConfirmationBox").text(), c.entries.confirmation);
+            clickButton(shown, "CancelButton");
+        });
+        EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+        ASSERT_EQ(probe.count(), 1);
+        const test::MessageBoxRecord& shown = probe.only();
+        if (valid) {
+            EXPECT_EQ(shown.text, Question);
+            EXPECT_EQ(shown.caption, "Password Change");
+            EXPECT_EQ(shown.buttons, QStringList({"Yes", "No"}));
+            EXPECT_EQ(shown.icon, ui::MessageBoxIcon::Question);
+        } else {
+            EXPECT_EQ(shown.text, ReportHeader + c.lines.join(""));
+            EXPECT_EQ(shown.caption, "Errors Found in the Input");
+            EXPECT_EQ(shown.icon, ui::MessageBoxIcon::Warning);
+            for (const QString& typed : {c.entries.current, c.entries.newPassword, Current}) {
+                if (typed.size() > 3) {
+                    EXPECT_FALSE(shown.text.contains(typed)) << typed.toStdString();
+                }
+            }
+        }
+        // Nothing changes without a Yes.
+        EXPECT_EQ(home.store().check(Current), Verdict::Matches);
+    }
+}
+
+TEST_F(ChangePasswordFormTest, AConfirmedChangeIsWhatTheNextLoginAccepts)
+{
+    const QString newPassword = "şğüöçı";
+    {
+        test::MessageBoxProbe probe({"No", "Yes"});
+        ChangePasswordForm dialog;
+        test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
+            enter(shown, {Current, newPassword, newPassword});
+            clickButton(shown, "ConfirmationButton");
+            // No keeps everything, and a second click asks afresh.
+            EXPECT_TRUE(shown.isVisible());
+            EXPECT_EQ(home.store().check(Current), Verdict::Matches);
+            clickButton(shown, "ConfirmationButton");
+        });
+        EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::OK);
+        EXPECT_EQ(probe.count(), 2);
+    }
+
+    struct Login {
+        QString entry;
+        ui::DialogResult verdict;
+    };
+    for (const Login& login : {Login{newPassword, ui::DialogResult::OK}, Login{Current, ui::DialogResult::Cancel}}) {
+        SCOPED_TRACE(login.entry.toStdString());
+        test::MessageBoxProbe probe(login.verdict == ui::DialogResult::OK ? QStringList{} : QStringList{"OK"});
+        PasswordForm form;
+        test::onNextDialog<PasswordForm>([&](PasswordForm& shown) {
+            test::type(box(shown, "PasswordBox"), login.entry);
+            clickButton(shown, "ConfirmationButton");
+            if (shown.isVisible())
+                clickButton(shown, "CancelButton");
+        });
+        EXPECT_EQ(form.ShowDialog(), login.verdict);
+    }
+}
+
+TEST_F(ChangePasswordFormTest, AChangeThatCannotBeStoredSaysSoAndKeepsTheDialogAndTheOldPassword)
+{
+    // The configuration home lies below a plain file, so the store's folder
+    // cannot be made; nothing is stored there yet, so the initial password
+    // is the current one.
+    QFile blocker(QDir(home.root()).filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    home.use(blocker.fileName());
+
+    test::MessageBoxProbe probe({"Yes", "OK"});
+    ChangePasswordForm dialog;
+    test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
+        enter(shown, {"admin", "new-password", "new-password"});
+        clickButton(shown, "ConfirmationButton");
+        EXPECT_TRUE(shown.isVisible());
+        clickButton(shown, "CancelButton");
+    });
+    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+    ASSERT_EQ(probe.count(), 2);
+    const test::MessageBoxRecord& failure = probe.seen()[1];
+    EXPECT_TRUE(failure.text.startsWith("The new password could not be saved")) << failure.text.toStdString();
+    EXPECT_FALSE(failure.text.contains("new-password"));
+    EXPECT_EQ(failure.caption, Caption);
+    EXPECT_EQ(failure.icon, ui::MessageBoxIcon::Error);
+    EXPECT_EQ(home.store().check("admin"), Verdict::Matches);
+    EXPECT_EQ(home.store().check("new-password"), Verdict::DoesNotMatch);
+}
+
+TEST_F(ChangePasswordFormTest, AnUnreadableStoreRefusesTheChangeAndNamesTheFile)
+{
+    QFile file(home.store().filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("damaged\n");
+    file.close();
+
+    test::MessageBoxProbe probe({"OK", "OK"});
+    ChangePasswordForm dialog;
+    test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
+        enter(shown, {Current, "new-password", "new-password"});
+        clickButton(shown, "ConfirmationButton");
+        clickButton(shown, "CancelButton");
+    });
+    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+    ASSERT_EQ(probe.count(), 2);
+    EXPECT_EQ(probe.seen()[0].text, ReportHeader + WrongCurrent);
+    EXPECT_EQ(probe.seen()[1].text, home.store().unreadableMessage());
+    EXPECT_EQ(probe.seen()[1].icon, ui::MessageBoxIcon::Error);
+    EXPECT_EQ(home.store().check("new-password"), Verdict::StoreUnreadable);
+}
+
+TEST_F(ChangePasswordFormTest, CancelAndTheCloseBoxCloseWithoutAnyCheck)
+{
+    for (const bool byCloseBox : {false, true}) {
+        SCOPED_TRACE(byCloseBox ? "close box" : "Cancel");
+        test::MessageBoxProbe probe(QStringList{});
+        ChangePasswordForm dialog;
+        test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
+            enter(shown, {Current, "new-password", "new-password"});
+            if (byCloseBox)
+                test::closeBox(shown);
+            else
+                clickButton(shown, "CancelButton");
+        });
+        EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+        EXPECT_EQ(probe.count(), 0);
+        EXPECT_EQ(home.store().check(Current), Verdict::Matches);
+    }
+}
+
+}  // namespace
+}  // namespace Kordex

@@ -1,0 +1,191 @@
+#include "dialogs/CreateGroup.h"
+
+#include "tests/dialogs/FormCheck.h"
+#include "tests/support/Probe.h"
+#include "ui/Button.h"
+#include "ui/TextBox.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace Kordex {
+namespace {
+
+using test::formcheck::Colours;
+using test::formcheck::Kind;
+using test::formcheck::Row;
+
+const QString ReportHeader = "The following errors found in your input:\n\n";
+const Qt::Alignment MiddleLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+const std::vector<Row> CreateGroupRows = {
+    {"CancelButton", Kind::Button, "Cancel", {160, 264, 104, 32}},
+    {"CreateButton", Kind::Button, "Create", {32, 264, 104, 32}},
+    {"label1", Kind::Label, "New Group Information:", {32, 16, 232, 32}, ui::Anchor::None, Colours::DarkLabel,
+     {"Trebuchet MS", 14.25}, MiddleLeft},
+    {"GroupInfoBox", Kind::MultilineTextBox, "", {32, 152, 232, 88}, ui::Anchor::None},
+    {"label12", Kind::Label, "Group Information:", {32, 104, 232, 32}, ui::Anchor::None, Colours::DarkLabel,
+     {"Trebuchet MS", 12, true}, MiddleLeft},
+    {"label11", Kind::Label, "Name:", {32, 56, 80, 32}, ui::Anchor::None, Colours::DarkLabel,
+     {"Trebuchet MS", 12, true}, MiddleLeft},
+    {"GroupNameBox", Kind::TextBox, "", {128, 56, 136, 32}, ui::Anchor::None},
+};
+
+ui::TextBox& nameBox(QWidget& dialog)
+{
+    return *test::child<ui::TextBox>(dialog, "GroupNameBox");
+}
+
+ui::TextBox& infoBox(QWidget& dialog)
+{
+    return *test::child<ui::TextBox>(dialog, "GroupInfoBox");
+}
+
+void clickButton(QWidget& dialog, const char* name)
+{
+    test::click(*test::child<ui::Button>(dialog, name));
+}
+
+// Keys and typing reach the boxes in every test; see EditorKeyLoopGuard.
+class CreateGroupTest : public ::testing::Test {
+    test::formcheck::EditorKeyLoopGuard keyLoopGuard;
+};
+
+TEST_F(CreateGroupTest, BuildsItsControlTable)
+{
+    CreateGroup dialog;
+    test::onNextDialog<CreateGroup>([](CreateGroup& shown) {
+        EXPECT_EQ(shown.windowTitle(), "Permission Groups - Create Group");
+        EXPECT_EQ(shown.size(), QSize(288, 341));
+        test::formcheck::expectRows(shown, CreateGroupRows);
+        EXPECT_EQ(test::formcheck::focusCycle(shown),
+                  QStringList({"GroupNameBox", "GroupInfoBox", "CreateButton", "CancelButton"}));
+        clickButton(shown, "CancelButton");
+    });
+    dialog.ShowDialog();
+}
+
+TEST_F(CreateGroupTest, EnlargingMovesLabelsAndBoxesByHalfWhileButtonsStay)
+{
+    CreateGroup dialog;
+    test::onNextDialog<CreateGroup>([](CreateGroup& shown) {
+        const QSize growth(120, 80);
+        shown.resize(shown.size() + growth);
+        test::formcheck::expectAnchored(shown, CreateGroupRows, growth);
+        clickButton(shown, "CancelButton");
+    });
+    dialog.ShowDialog();
+}
+
+struct ConfirmCase {
+    const char* what;
+    QString name;
+    QStringList infoLines;
+    QString report;  // empty: no errors, the confirmation follows
+};
+
+TEST_F(CreateGroupTest, ValidatesTheNameThenAsksForConfirmation)
+{
+    const std::vector<ConfirmCase> cases = {
+        {"empty name, empty information", "", {}, ReportHeader + "Name property is empty.\n"},
+        {"empty name, filled information", "", {"Night shift"}, ReportHeader + "Name property is empty.\n"},
+        {"name of blanks", "   ", {}, ""},
+        {"name, empty information", "Guards", {}, ""},
+        {"name, information of several lines", "Guards", {"Main gate", "Back door"}, ""},
+    };
+    for (const ConfirmCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool valid = c.report.isEmpty();
+        test::MessageBoxProbe probe({valid ? "Yes" : "OK"});
+        CreateGroup dialog;
+        test::onNextDialog<CreateGroup>([&](CreateGroup& shown) {
+            if (!c.name.isEmpty())
+                test::type(nameBox(shown), c.name);
+            for (int line = 0; line < c.infoLines.size(); ++line) {
+                if (line == 0)
+                    test::type(infoBox(shown), c.infoLines[line]);
+                else {
+                    test::key(Qt::Key_Return);
+                    QTest::keyClicks(QApplication::focusWidget(), c.infoLines[line]);
+                }
+            }
+            clickButton(shown, "CreateButton");
+            if (!valid) {
+                EXPECT_TRUE(shown.isVisible());
+                EXPECT_EQ(nameBox(shown).text(), c.name);
+                EXPECT_EQ(infoBox(shown).text(), c.infoLines.join('\n'));
+                clickButton(shown, "CancelButton");
+            }
+        });
+        const ui::DialogResult result = dialog.ShowDialog();
+        ASSERT_EQ(probe.count(), 1);
+        const test::MessageBoxRecord& box = probe.only();
+        if (valid) {
+            EXPECT_EQ(result, ui::DialogResult::OK);
+            EXPECT_EQ(box.text, "Are you sure that you want to create this permission group?");
+            EXPECT_EQ(box.caption, "Confirmation");
+            EXPECT_EQ(box.buttons, QStringList({"Yes", "No"}));
+            EXPECT_EQ(box.icon, ui::MessageBoxIcon::Question);
+        } else {
+            EXPECT_EQ(result, ui::DialogResult::Cancel);
+            EXPECT_EQ(box.text, c.report);
+            EXPECT_EQ(box.caption, "Errors Found in the Input");
+            EXPECT_EQ(box.buttons, QStringList({"OK"}));
+            EXPECT_EQ(box.icon, ui::MessageBoxIcon::Warning);
+        }
+    }
+}
+
+TEST_F(CreateGroupTest, NoKeepsTheDialogOpenWithItsInputAndAFreshClickAsksAgain)
+{
+    test::MessageBoxProbe probe({"No", "Yes"});
+    CreateGroup dialog;
+    test::onNextDialog<CreateGroup>([&](CreateGroup& shown) {
+        test::type(nameBox(shown), "Guards");
+        test::type(infoBox(shown), "Main gate");
+        clickButton(shown, "CreateButton");
+        EXPECT_EQ(probe.count(), 1);
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_EQ(nameBox(shown).text(), "Guards");
+        EXPECT_EQ(infoBox(shown).text(), "Main gate");
+        clickButton(shown, "CreateButton");
+    });
+    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::OK);
+    EXPECT_EQ(probe.count(), 2);
+}
+
+TEST_F(CreateGroupTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
+{
+    for (const bool byCloseBox : {false, true}) {
+        SCOPED_TRACE(byCloseBox ? "close box" : "Cancel");
+        test::MessageBoxProbe probe(QStringList{});
+        CreateGroup dialog;
+        test::onNextDialog<CreateGroup>([&](CreateGroup& shown) {
+            if (byCloseBox)
+                test::closeBox(shown);
+            else
+                clickButton(shown, "CancelButton");
+        });
+        EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+        EXPECT_EQ(probe.count(), 0);
+    }
+}
+
+TEST_F(CreateGroupTest, EnterAndEscapeHaveNoFormWideMeaning)
+{
+    test::MessageBoxProbe probe(QStringList{});
+    CreateGroup dialog;
+    test::onNextDialog<CreateGroup>([&](CreateGroup& shown) {
+        test::type(nameBox(shown), "Guards");
+        test::key(Qt::Key_Return);
+        test::key(Qt::Key_Escape);
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_EQ(probe.count(), 0);
+        clickButton(shown, "CancelButton");
+    });
+    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+}
+
+}  // namespace
+}  // namespace Kordex

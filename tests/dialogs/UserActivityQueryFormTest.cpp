@@ -1,0 +1,319 @@
+#include "dialogs/UserActivityQueryForm.h"
+
+#include "tests/dialogs/UserFilterChecks.h"
+
+#include <gtest/gtest.h>
+
+namespace Kordex {
+namespace {
+
+using namespace test::userfilter;
+using test::child;
+
+const FontSpec EntryFont = {"Microsoft Sans Serif", 15.75};
+const FontSpec IDFont = {"Microsoft Sans Serif", 14.25};
+const FontSpec AddressFont = {"Microsoft Sans Serif", 9.75};
+
+QString TwoDigits(int last)
+{
+    QStringList items;
+    for (int value = 0; value <= last; ++value)
+        items << QString::asprintf("%02d", value);
+    return items.join('|');
+}
+
+const QString Hours = TwoDigits(24);
+const QString Sixty = TwoDigits(60);
+
+// The full add order, as built and loaded.
+const std::vector<Row> ActivityRows = {
+    CheckRow("PhoneCheck", {112, 544, 24, 16}, 76),
+    CheckRow("AddressCheck", {112, 416, 24, 16}, 75),
+    CheckRow("SurnameCheck", {112, 368, 24, 16}, 74),
+    CheckRow("NameCheck", {112, 320, 24, 16}, 73),
+    CheckRow("GroupMembershipCheck", {752, 456, 24, 16}, 72),
+    {"SelectAllGroupsButton", Kind::Button, "Select All Groups", {376, 584, 400, 40}, 71},
+    CaptionRow("label5", "Group Memberships:", {376, 448, 400, 32}, 70),
+    {"GroupsBox", Kind::CheckedListBox, "Group1|Group2|Group3", {376, 488, 400, 79}, 69},
+    CheckRow("CardIDToCheck", {752, 368, 24, 16}, 68),
+    CheckRow("CardIDFromCheck", {536, 368, 24, 16}, 67),
+    {"CardIDFormatSelector", Kind::ComboBox, "Exact|Interval", {592, 320, 176, 21}, 66},
+    CheckRow("EndTimeCheck", {752, 188, 16, 24}, 65),
+    CheckRow("EndDateCheck", {752, 108, 16, 24}, 64),
+    CheckRow("StartTimeCheck", {536, 188, 16, 24}, 63),
+    CheckRow("StartDateCheck", {536, 108, 16, 24}, 62),
+    {"CancelButton", Kind::Button, "Cancel", {416, 704, 90, 40}, 61},
+    {"ConfirmationButton", Kind::Button, "Query", {287, 704, 90, 40}, 60},
+    {"StatusBar", Kind::Label, "", {16, 640, 760, 48}, 59, Colours::DarkLabel, HeadingFont},
+    CaptionRow("label16", "User Specifications:", {16, 272, 760, 32}, 58),
+    CaptionRow("label14", "Start Time:", {376, 184, 184, 32}, 56),
+    CaptionRow("label15", "Start Date:", {376, 104, 184, 32}, 55),
+    CaptionRow("label13", "End Time:", {592, 184, 184, 32}, 54),
+    CaptionRow("label12", "End Date:", {592, 104, 184, 32}, 53),
+    CaptionRow("label10", "Time Interval:", {376, 64, 400, 32}, 52),
+    CaptionRow("label9", "Actions:", {168, 64, 184, 32}, 51),
+    CaptionRow("label8", "Doors:", {16, 64, 120, 32}, 50),
+    {"label7", Kind::Label, "User Activity Query Specifications", {16, 16, 760, 32}, 49, Colours::DarkLabel,
+     HeadingFont, MiddleLeft},
+    {"IDToBox", Kind::TextBox, "", {584, 408, 192, 29}, 48, Colours::Default, IDFont},
+    {"PhoneBox", Kind::TextBox, "", {168, 536, 176, 29}, 45, Colours::Default, IDFont},
+    {"IDFromBox", Kind::TextBox, "", {376, 408, 184, 29}, 44, Colours::Default, IDFont},
+    {"AddressBox", Kind::MultilineTextBox, "", {168, 408, 176, 80}, 43, Colours::Default, AddressFont},
+    {"SurnameBox", Kind::TextBox, "", {168, 360, 176, 31}, 42, Colours::Default, EntryFont},
+    {"NameBox", Kind::TextBox, "", {168, 312, 176, 31}, 41, Colours::Default, EntryFont},
+    CaptionRow("ToLabel", "To:", {584, 360, 192, 32}, 47),
+    CaptionRow("FromLabel", "Exact User ID:", {376, 360, 184, 32}, 46),
+    CaptionRow("label4", "CardID:", {376, 312, 400, 32}, 40),
+    CaptionRow("label3", "Phone:", {16, 536, 120, 32}, 39),
+    CaptionRow("label2", "Address:", {16, 408, 120, 32}, 38),
+    CaptionRow("label1", "Surname:", {16, 360, 120, 32}, 37),
+    CaptionRow("label11", "Name:", {16, 312, 120, 32}, 36),
+    {"EndSecond", Kind::ListBox, Sixty, {720, 224, 56, 17}, 10},
+    {"EndMinute", Kind::ListBox, Sixty, {656, 224, 56, 17}, 9},
+    {"StartSecond", Kind::ListBox, Sixty, {504, 224, 56, 17}, 8},
+    {"EndHour", Kind::ListBox, Hours, {592, 224, 56, 17}, 7},
+    {"StartMinute", Kind::ListBox, Sixty, {440, 224, 56, 17}, 6},
+    {"StartHour", Kind::ListBox, Hours, {376, 224, 56, 17}, 5},
+    {"EndDate", Kind::DatePicker, "", {592, 144, 184, 20}, 4},
+    {"StartDate", Kind::DatePicker, "", {376, 144, 184, 20}, 3},
+    {"ActionsBox", Kind::CheckedListBox, "Pass|Fail", {168, 104, 184, 49}, 2},
+    {"DoorsBox", Kind::CheckedListBox, "Door1|Door2|Door3", {16, 104, 120, 109}, 0},
+    {"SelectAllDoorsButton", Kind::Button, "Select All Doors", {16, 224, 120, 32}, 57},
+};
+
+const char* const TimeChecks[] = {"StartDateCheck", "EndDateCheck", "StartTimeCheck", "EndTimeCheck"};
+
+const QString A1 = "In the doors checked list box no door is selected to filter in.";
+const QString A2 = "In the actions checked list box no action is selected to filter in.";
+const QString A3 = "Start Date is  greater than the End Date in the time interval panel.";
+const QString U1 = "Name property is empty although it is enabled.";
+
+TEST(UserActivityQueryFormTest, BuildsItsControlTableAndTabOrder)
+{
+    UserActivityQueryForm dialog("Query");
+    RunDialog(dialog, [](QWidget& form) {
+        EXPECT_EQ(form.objectName(), "UserActivityQueryForm");
+        EXPECT_EQ(form.size(), QSize(800, 781));
+        ExpectRows(form, ActivityRows);
+        EXPECT_EQ(FocusedControl(), "DoorsBox");
+
+        for (const char* check : {"NameCheck", "SurnameCheck", "AddressCheck", "PhoneCheck", "CardIDFromCheck",
+                                  "GroupMembershipCheck"})
+            ClickControl(form, check);
+        for (const char* check : TimeChecks)
+            ClickControl(form, check);
+        ChooseFormat(form, 1);
+        ClickControl(form, "CardIDToCheck");
+        EXPECT_EQ(FocusCycle(80), RotatedTo(TabOrder(ActivityRows), FocusedControl()));
+    });
+}
+
+TEST(UserActivityQueryFormTest, EachModeHasItsCaptionAndHelpAndTheSameQuestion)
+{
+    struct ModeCase {
+        QString mode;
+        QString caption;
+        QString confirmHelp;
+    };
+    const std::vector<ModeCase> modes = {
+        {"Query", "Project Archives - User Activity Query", "Click this button to perform your query"},
+        {"Clear", "Project Archives - Clear User Activity Archives", "Click this button to clear the archives"},
+        {"query", "Project Archives - Clear User Activity Archives", "Click this button to clear the archives"},
+    };
+    for (const ModeCase& m : modes) {
+        SCOPED_TRACE(m.mode.toStdString());
+        UserActivityQueryForm dialog(m.mode);
+        const ui::DialogResult result = RunDialog(dialog, [&](QWidget& form) {
+            EXPECT_EQ(form.windowTitle(), m.caption);
+            EXPECT_EQ(child<ui::Button>(form, "ConfirmationButton")->text(), m.mode);
+            EXPECT_EQ(HelpOf(form, "ConfirmationButton"), m.confirmHelp);
+            EXPECT_EQ(HelpOf(form, "CancelButton"), "Click this button to cancel this operation");
+
+            ClickControl(form, "SelectAllDoorsButton");
+            ClickItem(form, "ActionsBox", 0);
+            const auto boxes = Confirm(form, {"Yes"});
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, Question);
+            EXPECT_EQ(boxes[0].caption, "Update Archives");
+            EXPECT_EQ(boxes[0].buttons, QStringList({"Yes", "No"}));
+            EXPECT_EQ(boxes[0].icon, ui::MessageBoxIcon::Question);
+        });
+        EXPECT_EQ(result, ui::DialogResult::OK);
+    }
+}
+
+TEST(UserActivityQueryFormTest, LoadsWithTheDateAndTimeControlsDisabledAndTheirChecksEnablingThem)
+{
+    struct Enabling {
+        const char* check;
+        std::vector<const char*> targets;
+    };
+    const std::vector<Enabling> checks = {
+        {"StartDateCheck", {"StartDate"}},
+        {"EndDateCheck", {"EndDate"}},
+        {"StartTimeCheck", {"StartHour", "StartMinute", "StartSecond"}},
+        {"EndTimeCheck", {"EndHour", "EndMinute", "EndSecond"}},
+    };
+    UserActivityQueryForm dialog("Query");
+    RunDialog(dialog, [&](QWidget& form) {
+        for (const char* always : {"DoorsBox", "ActionsBox", "SelectAllDoorsButton"})
+            EXPECT_TRUE(child<QWidget>(form, always)->isEnabled()) << always;
+        for (const Enabling& e : checks) {
+            SCOPED_TRACE(e.check);
+            EXPECT_TRUE(child<QWidget>(form, e.check)->isEnabled());
+            for (const bool ticked : {false, true, false, true}) {
+                for (const char* target : e.targets)
+                    EXPECT_EQ(child<QWidget>(form, target)->isEnabled(), ticked) << target;
+                ClickControl(form, e.check);
+            }
+        }
+    });
+}
+
+TEST(UserActivityQueryFormTest, DoorsAndActionsTickOnOneClickAndSelectAllDoorsToggles)
+{
+    UserActivityQueryForm dialog("Clear");
+    RunDialog(dialog, [](QWidget& form) {
+        auto& doors = *child<ui::CheckedListBox>(form, "DoorsBox");
+        auto& actions = *child<ui::CheckedListBox>(form, "ActionsBox");
+        auto& selectAll = *child<ui::Button>(form, "SelectAllDoorsButton");
+        const QString help = "Click this button to include all the doors in query";
+        ClickItem(form, "DoorsBox", 1);
+        ClickItem(form, "ActionsBox", 1);
+        EXPECT_TRUE(doors.isItemChecked(1));
+        EXPECT_TRUE(actions.isItemChecked(1));
+        ClickItem(form, "ActionsBox", 1);
+        EXPECT_FALSE(actions.isItemChecked(1));
+
+        EXPECT_EQ(HelpOf(form, "SelectAllDoorsButton"), help);
+        ClickControl(form, "SelectAllDoorsButton");
+        EXPECT_EQ(doors.checkedCount(), 3);
+        EXPECT_EQ(selectAll.text(), "Deselect All Doors");
+        EXPECT_EQ(HelpOf(form, "SelectAllDoorsButton"), help);
+        ClickControl(form, "SelectAllDoorsButton");
+        EXPECT_EQ(doors.checkedCount(), 0);
+        EXPECT_EQ(selectAll.text(), "Select All Doors");
+    });
+}
+
+TEST(UserActivityQueryFormTest, ValidatesDoorsActionsAndDatesBeforeTheUserCriteria)
+{
+    const QDate day(2024, 3, 14);
+    const auto at = [day](int dayOffset, int hour, int minute) {
+        return QDateTime(day.addDays(dayOffset), QTime(hour, minute));
+    };
+    struct ValidationCase {
+        const char* what;
+        std::function<void(QWidget&)> enter;
+        QStringList lines;  // empty: validation passes
+    };
+    // The pickers' values are set directly: the time of day they carry is
+    // the one they were built with, which no user input reaches.
+    const auto dates = [](QDateTime start, QDateTime end, std::vector<const char*> ticks) {
+        return [=](QWidget& form) {
+            child<ui::DateTimePicker>(form, "StartDate")->setValue(start);
+            child<ui::DateTimePicker>(form, "EndDate")->setValue(end);
+            for (const char* check : ticks)
+                ClickControl(form, check);
+        };
+    };
+    const auto doorsAndPass = [](QWidget& form) {
+        ClickItem(form, "DoorsBox", 2);
+        ClickItem(form, "ActionsBox", 0);
+    };
+    const auto then = [](auto first, auto second) {
+        return [=](QWidget& form) {
+            first(form);
+            second(form);
+        };
+    };
+    const std::vector<const char*> bothDates = {"StartDateCheck", "EndDateCheck"};
+    const std::vector<ValidationCase> cases = {
+        {"freshly opened", [](QWidget&) {}, {A1, A2}},
+        {"a door only", [](QWidget& form) { ClickItem(form, "DoorsBox", 0); }, {A2}},
+        {"an action only", [](QWidget& form) { ClickItem(form, "ActionsBox", 1); }, {A1}},
+        {"no door, an empty name", then([](QWidget& form) { ClickItem(form, "ActionsBox", 0); },
+                                        [](QWidget& form) { ClickControl(form, "NameCheck"); }),
+         {A1, U1}},
+        {"start a day after the end", then(doorsAndPass, dates(at(1, 0, 0), at(0, 23, 59), bothDates)), {A3}},
+        {"start a day after the end, only the start ticked",
+         then(doorsAndPass, dates(at(1, 0, 0), at(0, 0, 0), {"StartDateCheck"})), {}},
+        {"start a day after the end, only the end ticked",
+         then(doorsAndPass, dates(at(1, 0, 0), at(0, 0, 0), {"EndDateCheck"})), {}},
+        {"the same day, a later time", then(doorsAndPass, dates(at(0, 23, 59), at(0, 0, 0), bothDates)), {}},
+        {"the day before, a later time", then(doorsAndPass, dates(at(-1, 23, 59), at(0, 0, 0), bothDates)), {}},
+        {"a date unticked after changing it",
+         then(doorsAndPass, then(dates(at(5, 0, 0), at(0, 0, 0), bothDates),
+                                 [](QWidget& form) { ClickControl(form, "StartDateCheck"); })),
+         {}},
+        {"every failure together",
+         then(dates(at(2, 0, 0), at(0, 0, 0), bothDates), [](QWidget& form) { ClickControl(form, "NameCheck"); }),
+         {A1, A2, A3, U1}},
+        {"an end time before the start time",
+         then(doorsAndPass,
+              [](QWidget& form) {
+                  ClickControl(form, "StartTimeCheck");
+                  ClickControl(form, "EndTimeCheck");
+                  ClickControl(form, "StartHour");
+                  for (int down = 0; down < 5; ++down)
+                      test::key(Qt::Key_Down);
+                  ClickControl(form, "EndHour");
+                  EXPECT_EQ(child<ui::ListBox>(form, "StartHour")->selectedIndex(), 5);
+                  EXPECT_EQ(child<ui::ListBox>(form, "EndHour")->selectedIndex(), 0);
+              }),
+         {}},
+        {"ticked time lists with nothing chosen", then(doorsAndPass, [](QWidget& form) {
+             ClickControl(form, "StartTimeCheck");
+             ClickControl(form, "EndTimeCheck");
+         }),
+         {}},
+    };
+    for (const ValidationCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserActivityQueryForm dialog("Query");
+        RunDialog(dialog, [&](QWidget& form) {
+            c.enter(form);
+            const bool passes = c.lines.isEmpty();
+            const auto boxes = Confirm(form, {passes ? "No" : "OK"});
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, passes ? Question : Report(c.lines));
+            EXPECT_TRUE(form.isVisible());
+        });
+    }
+}
+
+TEST(UserActivityQueryFormTest, ShowsTheHelpOfEveryActivityControl)
+{
+    const QString CheckBoxHelp = "Check this box to activate this control.";
+    const std::vector<std::pair<const char*, QString>> help = {
+        {"DoorsBox", "Check the doors that you want to filter in your query"},
+        {"ActionsBox", "Check the actions that you want to filter in your query"},
+        {"SelectAllDoorsButton", "Click this button to include all the doors in query"},
+        {"StartDate", "Use this control to set the start date of your query"},
+        {"StartHour", "Use this control to set the hour value of your query's below time limit"},
+        {"StartMinute", "Use this control to set the minute value of your query's below time limit"},
+        {"StartSecond", "Use this control to set the second value  of your query's below time limit"},
+        {"EndDate", "Use this control to set the end date of your query"},
+        {"EndHour", "Use this control to set the hour value of your query's upper time limit"},
+        {"EndMinute", "Use this control to set the minute value of your query's upper time limit"},
+        {"EndSecond", "Use this control to set the second value  of your user activity query end time"},
+        {"StartDateCheck", CheckBoxHelp},
+        {"EndDateCheck", CheckBoxHelp},
+        {"StartTimeCheck", CheckBoxHelp},
+        {"EndTimeCheck", CheckBoxHelp},
+    };
+    UserActivityQueryForm dialog("Query");
+    RunDialog(dialog, [&](QWidget& form) {
+        for (const char* check : TimeChecks)
+            ClickControl(form, check);
+        for (const auto& [control, text] : help) {
+            SCOPED_TRACE(control);
+            EXPECT_EQ(HelpOf(form, control), text);
+            test::movePointerOff(form);
+            EXPECT_TRUE(test::waitFor([&] { return child<ui::Label>(form, "StatusBar")->text().isEmpty(); }));
+        }
+    });
+}
+
+}  // namespace
+}  // namespace Kordex

@@ -1,0 +1,413 @@
+#include "tests/support/Probe.h"
+#include "ui/Behaviours.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/CheckedListBox.h"
+#include "ui/ComboBox.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/TextBox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace Kordex {
+namespace {
+
+using namespace ui;
+
+const Look DarkBand = {.back = SystemColor::ControlDarkDark, .fore = SystemColor::ControlLightLight};
+
+// A small form with one control of each kind that has behaviour of its own,
+// laid out as the dialogs lay out theirs.
+class SampleForm : public Form<SampleForm> {
+public:
+    explicit SampleForm(FormBorderStyle border = FormBorderStyle::Sizable) { InitializeComponent(border); }
+
+    int loads = 0;
+    int clicks = 0;
+    QStringList events;
+
+    CheckBox* EnableCheck;
+    Label* CaptionLabel;
+    TextBox* FirstBox;
+    Button* OkButton;
+    Button* DisabledButton;
+    Panel* InnerPanel;
+    TextBox* PanelBox;
+    Button* PanelButton;
+    ComboBox* DoorsBox;
+    CheckedListBox* GroupsBox;
+    CheckedListBox* ActionsBox;
+    Label* StatusBar;
+    TextBox* CentredBox;
+    TextBox* LeftBox;
+
+private:
+    void InitializeComponent(FormBorderStyle border)
+    {
+        EnableCheck = add<CheckBox>({.name = "EnableCheck", .location = {176, 16}, .size = {24, 16}, .tab = 9, .look = DarkBand},
+                                    {.CheckedChanged = &SampleForm::EnableCheck_CheckedChanged, .MouseHover = &SampleForm::Hover, .MouseLeave = &SampleForm::MouseLeave});
+        CaptionLabel = add<Label>({.name = "CaptionLabel", .text = "Caption:", .location = {16, 8}, .size = {192, 32}, .tab = 0, .look = DarkBand});
+        FirstBox = add<TextBox>({.name = "FirstBox", .location = {16, 48}, .size = {120, 24}, .tab = 2},
+                                {.Leave = &SampleForm::FirstBox_Leave, .MouseHover = &SampleForm::Hover, .MouseLeave = &SampleForm::MouseLeave});
+        OkButton = add<Button>({.name = "OkButton", .text = "Remove Users From Group", .location = {16, 200}, .size = {90, 40}, .tab = 5},
+                               {.Click = &SampleForm::OkButton_Click, .MouseHover = &SampleForm::Hover, .MouseLeave = &SampleForm::MouseLeave});
+        DisabledButton = add<Button>({.name = "DisabledButton", .text = "Off", .location = {120, 200}, .size = {90, 40}, .tab = 1},
+                                     {.Click = &SampleForm::OkButton_Click, .MouseHover = &SampleForm::Hover, .MouseLeave = &SampleForm::MouseLeave});
+        InnerPanel = add<Panel>({.name = "InnerPanel", .location = {220, 40}, .size = {150, 100}, .tab = 3});
+        PanelBox = add<TextBox>({.name = "PanelBox", .parent = InnerPanel, .location = {8, 8}, .size = {100, 24}, .tab = 7});
+        PanelButton = add<Button>({.name = "PanelButton", .parent = InnerPanel, .text = "In", .location = {8, 48}, .size = {60, 30}, .tab = 1});
+        DoorsBox = add<ComboBox>({.name = "DoorsBox", .text = "Doors Available in The System", .location = {16, 80}, .size = {190, 21}, .tab = 4,
+                                  .items = {"İnek-1", "Varsel Abi", "Multimedia", "İnek-2"}, .sorted = true},
+                                 {.SelectedIndexChanged = &SampleForm::DoorsBox_SelectedIndexChanged});
+        GroupsBox = add<CheckedListBox>({.name = "GroupsBox", .location = {16, 110}, .size = {120, 79}, .tab = 6, .items = {"Group1", "Group2", "Group3"}});
+        ActionsBox = add<CheckedListBox>({.name = "ActionsBox", .location = {150, 150}, .size = {60, 45}, .tab = 8, .items = {"Pass", "Fail"},
+                                          .checkOnClick = true, .threeDCheckBoxes = true});
+        StatusBar = add<Label>({.name = "StatusBar", .location = {16, 250}, .size = {350, 30}, .tab = 10, .look = DarkBand});
+        CentredBox = add<TextBox>({.name = "CentredBox", .location = {250, 160}, .size = {100, 24}, .tab = 11, .anchor = Anchor::None});
+        LeftBox = add<TextBox>({.name = "LeftBox", .location = {250, 200}, .size = {100, 24}, .tab = 12, .anchor = Anchor::Left});
+        configure({.name = "SampleForm", .text = "Sample", .clientSize = {400, 300}, .formBorderStyle = border}, &SampleForm::SampleForm_Load);
+    }
+
+    void SampleForm_Load()
+    {
+        ++loads;
+        DisabledButton->setEnabled(false);
+    }
+    void EnableCheck_CheckedChanged() { FollowCheck(*EnableCheck, {FirstBox, GroupsBox}); }
+    void OkButton_Click() { ++clicks; }
+    void FirstBox_Leave() { events << QStringLiteral("Leave"); }
+    void DoorsBox_SelectedIndexChanged() { events << QStringLiteral("index %1").arg(DoorsBox->selectedIndex()); }
+    void Hover(QObject* sender) { StatusBar->setText(sender->objectName()); }
+    void MouseLeave() { StatusBar->setText(QString()); }
+};
+
+// Runs body while form is on screen as a modal dialog, then closes it.
+DialogResult whileShown(SampleForm& form, const std::function<void()>& body)
+{
+    test::onNextDialog<SampleForm>([&](SampleForm& shown) {
+        body();
+        if (shown.isVisible())
+            shown.Close();
+    });
+    return form.ShowDialog();
+}
+
+TEST(Form, LoadRunsOnceBeforeTheFormIsFirstShown)
+{
+    SampleForm form;
+    EXPECT_EQ(form.loads, 0);
+    whileShown(form, [&] {
+        EXPECT_EQ(form.loads, 1);
+        EXPECT_FALSE(form.DisabledButton->isEnabled());
+    });
+    whileShown(form, [] {});
+    EXPECT_EQ(form.loads, 1);
+}
+
+TEST(Form, VerdictIsTheResultSetBeforeClosingOrCancel)
+{
+    SampleForm closedByCode;
+    EXPECT_EQ(whileShown(closedByCode, [] {}), DialogResult::Cancel);
+
+    SampleForm closeBox;
+    EXPECT_EQ(whileShown(closeBox, [&] { test::closeBox(closeBox); }), DialogResult::Cancel);
+
+    SampleForm confirmed;
+    EXPECT_EQ(whileShown(confirmed, [&] { confirmed.CloseWith(DialogResult::OK); }), DialogResult::OK);
+}
+
+TEST(Form, EnterAndEscapeHaveNoFormWideMeaning)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        test::click(*form.FirstBox);
+        test::key(Qt::Key_Return);
+        test::key(Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.clicks, 0);
+    });
+}
+
+TEST(Form, ModalDialogIsOwnedAndBlocksItsOwner)
+{
+    SampleForm owner;
+    owner.Show();
+    SampleForm dialog;
+    test::onNextDialog<SampleForm>([&](SampleForm& shown) {
+        EXPECT_EQ(shown.parentWidget(), &owner);
+        test::click(*owner.OkButton);
+        EXPECT_EQ(owner.clicks, 0);
+        shown.Close();
+    });
+    dialog.ShowDialog(&owner);
+    EXPECT_EQ(dialog.parentWidget(), nullptr);
+    owner.Close();
+}
+
+TEST(Form, ModelessFormThatClosesInItsLoadIsNeverShown)
+{
+    struct ClosesItself : Form<ClosesItself> {
+        ClosesItself() { configure({.name = "ClosesItself", .clientSize = {100, 100}}, &ClosesItself::Load); }
+        void Load() { Close(); }
+    };
+    QPointer<FormBase> form = new ClosesItself;
+    ShowModeless(std::unique_ptr<FormBase>(form.data()));
+    EXPECT_FALSE(form && form->isVisible());
+    EXPECT_TRUE(test::waitFor([&] { return form.isNull(); }));
+}
+
+TEST(Form, FocusFollowsTabIndexSkippingLabelsAndDisabledControls)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        // Tab 1 is disabled by Load, so the first focusable control is tab 2.
+        EXPECT_TRUE(form.FirstBox->editor()->hasFocus());
+        const std::vector<QWidget*> expected = {form.PanelButton, form.PanelBox->editor(), form.DoorsBox,
+                                                form.OkButton, form.GroupsBox, form.ActionsBox, form.EnableCheck,
+                                                form.CentredBox->editor(), form.LeftBox->editor(),
+                                                form.FirstBox->editor()};
+        for (QWidget* next : expected) {
+            test::key(Qt::Key_Tab);
+            ASSERT_TRUE(test::waitFor([&] { return QApplication::focusWidget() != nullptr; }));
+            EXPECT_EQ(QApplication::focusWidget(), next) << "expected " << next->objectName().toStdString()
+                                                         << ", got "
+                                                         << QApplication::focusWidget()->objectName().toStdString();
+        }
+    });
+}
+
+TEST(Form, FirstAddedControlLiesInFrontAndTakesThePointer)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        // The check box lies on its caption label, added after it.
+        const QPoint onBoth = form.EnableCheck->geometry().center();
+        EXPECT_EQ(form.childAt(onBoth), form.EnableCheck);
+        test::click(*form.EnableCheck);
+        EXPECT_TRUE(form.EnableCheck->isChecked());
+        test::click(*form.EnableCheck);
+        EXPECT_FALSE(form.EnableCheck->isChecked());
+    });
+}
+
+TEST(Form, AnchorsMoveControlsByHalfTheChange)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        form.resize(500, 340);
+        EXPECT_TRUE(test::waitFor([&] { return form.size() == QSize(500, 340); }));
+        EXPECT_EQ(form.CentredBox->pos(), QPoint(300, 180));  // None: half of 100 and of 40
+        EXPECT_EQ(form.LeftBox->pos(), QPoint(250, 220));     // Left: only vertically
+        EXPECT_EQ(form.OkButton->pos(), QPoint(16, 200));     // Top|Left stays
+        EXPECT_EQ(form.PanelBox->pos(), QPoint(8, 8));
+        form.resize(400, 300);
+        EXPECT_TRUE(test::waitFor([&] { return form.CentredBox->pos() == QPoint(250, 160); }));
+    });
+}
+
+TEST(Form, DesignSizeAtNinetySixDotsPerInch)
+{
+    SampleForm form(FormBorderStyle::FixedDialog);
+    whileShown(form, [&] {
+        EXPECT_EQ(form.size(), QSize(400, 300));
+        EXPECT_EQ(form.minimumSize(), form.maximumSize());
+        EXPECT_EQ(form.windowHandle()->devicePixelRatio(), 1.0);
+        EXPECT_EQ(form.OkButton->geometry(), QRect(16, 200, 90, 40));
+    });
+}
+
+TEST(Hover, OncePerEntryAfterTheDelayAndNeverWhenDisabled)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        QSignalSpy hovers(form.OkButton, &Button::MouseHover);
+        QSignalSpy leaves(form.OkButton, &Button::MouseLeave);
+        EXPECT_TRUE(test::hover(*form.OkButton));
+        EXPECT_EQ(form.StatusBar->text(), "OkButton");
+        // Resting longer, or moving inside the control, raises nothing more.
+        test::movePointer(*form.OkButton, {3, 3});
+        QTest::qWait(HoverDelay() * 4);
+        EXPECT_EQ(hovers.count(), 1);
+        test::movePointerOff(form);
+        EXPECT_EQ(leaves.count(), 1);
+        EXPECT_EQ(form.StatusBar->text(), "");
+        EXPECT_TRUE(test::hover(*form.OkButton));
+        EXPECT_EQ(hovers.count(), 2);
+        test::movePointerOff(form);
+
+        QSignalSpy disabledLeaves(form.DisabledButton, &Button::MouseLeave);
+        form.StatusBar->setText("unchanged");
+        EXPECT_FALSE(test::hover(*form.DisabledButton, HoverDelay() * 4));
+        test::movePointerOff(form);
+        EXPECT_EQ(disabledLeaves.count(), 0);
+        EXPECT_EQ(form.StatusBar->text(), "unchanged");
+        test::click(*form.DisabledButton);
+        EXPECT_EQ(form.clicks, 0);
+    });
+}
+
+TEST(Button, ClickByPointerSpaceAndEnter)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        test::click(*form.OkButton);
+        EXPECT_EQ(form.clicks, 1);
+        EXPECT_TRUE(form.OkButton->hasFocus());
+        test::key(Qt::Key_Space);
+        test::key(Qt::Key_Return);
+        test::key(Qt::Key_Enter);
+        EXPECT_EQ(form.clicks, 4);
+    });
+}
+
+TEST(Button, LongTextWrapsOnTwoLines)
+{
+    SampleForm form;
+    const QFontMetrics metrics(form.OkButton->font());
+    const QRect oneLine = metrics.boundingRect(form.OkButton->text());
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, 80, 40), Qt::AlignCenter | Qt::TextWordWrap,
+                                               form.OkButton->text());
+    EXPECT_GT(oneLine.width(), 90);
+    EXPECT_GT(wrapped.height(), metrics.lineSpacing());
+    EXPECT_LT(wrapped.height(), 3 * metrics.lineSpacing());
+}
+
+TEST(TextBox, LeaveWhenTheFocusMovesOnAndPasswordCharacter)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        test::type(*form.FirstBox, "İş");
+        EXPECT_EQ(form.FirstBox->text(), "İş");
+        test::click(*form.OkButton);
+        EXPECT_EQ(form.events, QStringList{"Leave"});
+    });
+
+    struct PasswordForm : Form<PasswordForm> {
+        PasswordForm()
+        {
+            Box = add<TextBox>({.name = "Box", .location = {8, 8}, .size = {100, 24}, .passwordChar = u'*'});
+            configure({.name = "PasswordForm", .clientSize = {120, 40}});
+        }
+        TextBox* Box;
+    } passwordForm;
+    test::onNextDialog<PasswordForm>([&](PasswordForm& shown) {
+        test::type(*shown.Box, "gizli1");
+        EXPECT_EQ(static_cast<QLineEdit*>(shown.Box->editor())->displayText(), "******");
+        EXPECT_EQ(shown.Box->text(), "gizli1");
+        shown.Close();
+    });
+    passwordForm.ShowDialog();
+}
+
+TEST(ComboBox, SortedShowsItsTextAndReportsEveryIndexChange)
+{
+    SampleForm form;
+    ComboBox& doors = *form.DoorsBox;
+    QStringList items;
+    for (int i = 0; i < doors.count(); ++i)
+        items << doors.itemText(i);
+    EXPECT_EQ(items, (QStringList{"İnek-1", "İnek-2", "Multimedia", "Varsel Abi"}));
+    EXPECT_EQ(doors.selectedIndex(), -1);
+    EXPECT_EQ(doors.text(), "Doors Available in The System");
+    EXPECT_TRUE(form.events.isEmpty());
+
+    doors.setSelectedIndex(2);
+    EXPECT_EQ(doors.text(), "Multimedia");
+    doors.setSelectedIndex(-1);
+    EXPECT_EQ(doors.text(), "");
+    EXPECT_EQ(form.events, (QStringList{"index 2", "index -1"}));
+
+    whileShown(form, [&] {
+        test::click(doors);
+        test::key(Qt::Key_End);
+        test::key(Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), "New door");
+        test::key(Qt::Key_Return);
+        EXPECT_EQ(doors.count(), 4);
+    });
+}
+
+TEST(CheckedListBox, WithoutCheckOnClickTheSecondClickToggles)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        CheckedListBox& groups = *form.GroupsBox;
+        const QPoint second = groups.visualItemRect(groups.item(1)).center();
+        test::click(groups, second);
+        EXPECT_FALSE(groups.isItemChecked(1));
+        EXPECT_EQ(groups.currentRow(), 1);
+        test::click(groups, second);
+        EXPECT_TRUE(groups.isItemChecked(1));
+        test::click(groups, second);
+        EXPECT_FALSE(groups.isItemChecked(1));
+        test::key(Qt::Key_Space);
+        EXPECT_TRUE(groups.isItemChecked(1));
+        EXPECT_EQ(groups.checkedCount(), 1);
+
+        CheckedListBox& actions = *form.ActionsBox;
+        const QPoint fail = actions.visualItemRect(actions.item(1)).center();
+        test::click(actions, fail);
+        EXPECT_TRUE(actions.isItemChecked(1));
+        test::doubleClick(actions, fail);
+        EXPECT_TRUE(actions.isItemChecked(1));  // press, then the double click's press: two toggles
+    });
+}
+
+TEST(SharedBehaviours, SelectAllRestsOnTheButtonText)
+{
+    SampleForm form;
+    CheckedListBox& list = *form.GroupsBox;
+    Button& button = *form.OkButton;
+    button.setText("Select All Groups");
+    list.setItemChecked(0, true);
+    ToggleSelectAll(button, list, "Select All Groups", "Deselect All Groups");
+    EXPECT_EQ(list.checkedCount(), 3);
+    EXPECT_EQ(button.text(), "Deselect All Groups");
+    ToggleSelectAll(button, list, "Select All Groups", "Deselect All Groups");
+    EXPECT_EQ(list.checkedCount(), 0);
+    EXPECT_EQ(button.text(), "Select All Groups");
+    button.setText("select all groups");  // anything but the exact wording deselects
+    list.setItemChecked(2, true);
+    ToggleSelectAll(button, list, "Select All Groups", "Deselect All Groups");
+    EXPECT_EQ(list.checkedCount(), 0);
+    EXPECT_EQ(button.text(), "Select All Groups");
+}
+
+TEST(SharedBehaviours, EnablingCheckBoxKeepsTheTargetsContents)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        form.FirstBox->setText("kept");
+        form.GroupsBox->setItemChecked(2, true);
+        for (bool expected : {true, false, true, false}) {
+            test::click(*form.EnableCheck);
+            EXPECT_EQ(form.FirstBox->isEnabled(), expected);
+            EXPECT_EQ(form.GroupsBox->isEnabled(), expected);
+        }
+        EXPECT_EQ(form.FirstBox->text(), "kept");
+        EXPECT_TRUE(form.GroupsBox->isItemChecked(2));
+        EXPECT_STREQ(CheckBoxHelp, "Check this box to activate this control.");
+    });
+}
+
+TEST(Looks, DarkLabelIsLightTextOnTheDarkestShadow)
+{
+    SampleForm form;
+    const QPalette palette = form.CaptionLabel->palette();
+    EXPECT_TRUE(form.CaptionLabel->autoFillBackground());
+    EXPECT_EQ(form.CaptionLabel->backgroundRole(), QPalette::Shadow);
+    EXPECT_EQ(form.CaptionLabel->foregroundRole(), QPalette::Light);
+    EXPECT_LT(palette.color(QPalette::Shadow).lightness(), palette.color(QPalette::Light).lightness());
+    EXPECT_EQ(form.EnableCheck->backgroundRole(), QPalette::Shadow);
+    EXPECT_EQ(QFontInfo(QFont("Microsoft Sans Serif")).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(QFont("Trebuchet MS")).family(), "Carlito");
+}
+
+}  // namespace
+}  // namespace Kordex

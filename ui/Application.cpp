@@ -1,0 +1,45 @@
+#include "ui/Application.h"
+
+#include "ui/Form.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFont>
+
+namespace Kordex::ui {
+
+void MapFontFamilies()
+{
+    // The forms name the families of their home platform; these faces stand
+    // in: Liberation Sans is metric-compatible with Microsoft Sans Serif, and
+    // Carlito is a humanist sans of about Trebuchet MS's width.
+    static const bool mapped = [] {
+        QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Trebuchet MS"), QStringLiteral("Carlito"));
+        return true;
+    }();
+    (void)mapped;
+}
+
+void InitializeApplication(QApplication& app)
+{
+    MapFontFamilies();
+    // One look on every desktop, and the home platform's default font.
+    app.setStyle(QStringLiteral("Fusion"));
+    QFont font(QStringLiteral("Microsoft Sans Serif"));
+    font.setPointSizeF(8.25);
+    app.setFont(font);
+    // Closing a dialog must not end the program; only the main form does.
+    app.setQuitOnLastWindowClosed(false);
+}
+
+void Run(FormBase& mainForm)
+{
+    QEventLoop loop;
+    QObject::connect(&mainForm, &FormBase::Closed, &loop, &QEventLoop::quit);
+    mainForm.Show();
+    if (mainForm.isVisible())
+        loop.exec();
+}
+
+}  // namespace Kordex::ui

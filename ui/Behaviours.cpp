@@ -1,0 +1,34 @@
+#include "ui/Behaviours.h"
+
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/CheckedListBox.h"
+#include "ui/Label.h"
+
+namespace Kordex::ui {
+
+void ToggleSelectAll(Button& button, CheckedListBox& list, const char* selectWording, const char* deselectWording)
+{
+    const bool selecting = button.text() == QString::fromUtf8(selectWording);
+    for (int i = 0; i < list.count(); ++i)
+        list.setItemChecked(i, selecting);
+    button.setText(QString::fromUtf8(selecting ? deselectWording : selectWording));
+}
+
+void FollowCheck(const CheckBox& check, std::initializer_list<QWidget*> targets)
+{
+    for (QWidget* target : targets)
+        target->setEnabled(check.isChecked());
+}
+
+void ShowHelp(Label& statusBar, const QObject* sender, std::initializer_list<Help> table)
+{
+    for (const Help& entry : table) {
+        if (entry.control == sender) {
+            statusBar.setText(QString::fromUtf8(entry.text));
+            return;
+        }
+    }
+}
+
+}  // namespace Kordex::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QStringView>
+
+#include <initializer_list>
+
+class QWidget;
+
+namespace Kordex::ui {
+
+class Button;
+class CheckBox;
+class CheckedListBox;
+class Label;
+
+// Select-all button: the button's own text decides. The exact select wording
+// checks every item and switches to the deselect wording; any other text
+// clears every item and switches back to the select wording.
+void ToggleSelectAll(Button& button, CheckedListBox& list, const char* selectWording,
+                     const char* deselectWording);
+
+// Enabling check box: every target, in order, follows the box's Checked state.
+void FollowCheck(const CheckBox& check, std::initializer_list<QWidget*> targets);
+
+// The hover text of every enabling check box.
+inline constexpr const char* CheckBoxHelp = "Check this box to activate this control.";
+
+// One line of a hover handler's table.
+struct Help {
+    const QObject* control;
+    const char* text;
+};
+
+// Writes the text of the first entry whose control is the sender into the
+// status line; any other sender leaves it unchanged.
+void ShowHelp(Label& statusBar, const QObject* sender, std::initializer_list<Help> table);
+
+}  // namespace Kordex::ui

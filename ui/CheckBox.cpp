@@ -1,0 +1,12 @@
+#include "ui/CheckBox.h"
+
+namespace Kordex::ui {
+
+CheckBox::CheckBox(QWidget* parent, const Props& props) : Control(parent)
+{
+    applyCommon(*this, props);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QCheckBox::toggled, this, &CheckBox::CheckedChanged);
+}
+
+}  // namespace Kordex::ui

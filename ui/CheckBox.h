@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/Control.h"
+
+#include <QCheckBox>
+
+namespace Kordex::ui {
+
+// On/off box without text; it starts unchecked.
+class CheckBox : public Control<QCheckBox, CheckBox> {
+    Q_OBJECT
+public:
+    CheckBox(QWidget* parent, const Props& props);
+
+signals:
+    void CheckedChanged();
+    void MouseHover();
+    void MouseLeave();
+};
+
+}  // namespace Kordex::ui

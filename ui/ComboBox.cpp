@@ -1,0 +1,59 @@
+#include "ui/ComboBox.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace Kordex::ui {
+
+namespace {
+// Sorting compares letters without their marks and case, so the dotted
+// capital İ sorts as I whatever the locale.
+QString sortKey(const QString& text)
+{
+    QString key;
+    for (const QChar c : text.normalized(QString::NormalizationForm_KD))
+        if (!c.isMark())
+            key.append(c);
+    return key.toCaseFolded();
+}
+}  // namespace
+
+ComboBox::ComboBox(QWidget* parent, const Props& props) : Control(parent)
+{
+    applyCommon(*this, props);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    QStringList items = props.items;
+    if (props.sorted)
+        std::stable_sort(items.begin(), items.end(),
+                         [](const QString& a, const QString& b) { return sortKey(a) < sortKey(b); });
+    addItems(items);
+    // Adding items selects the first one; the field shows the initial Text.
+    setCurrentIndex(-1);
+    lineEdit()->setText(props.text);
+    connect(this, &QComboBox::currentIndexChanged, this, &ComboBox::SelectedIndexChanged);
+}
+
+int ComboBox::selectedIndex() const
+{
+    return currentIndex();
+}
+
+void ComboBox::setSelectedIndex(int index)
+{
+    Q_ASSERT_X(index >= -1 && index < count(), "ComboBox::setSelectedIndex", "index out of range");
+    if (index < -1 || index >= count())
+        return;
+    setCurrentIndex(index);
+    if (index == -1)
+        lineEdit()->clear();
+}
+
+QString ComboBox::text() const
+{
+    return lineEdit()->text();
+}
+
+}  // namespace Kordex::ui

@@ -1,0 +1,28 @@
+#include "ui/DateTimePicker.h"
+
+#include <QLocale>
+
+namespace Kordex::ui {
+
+DateTimePicker::DateTimePicker(QWidget* parent, const Props& props) : Control(parent)
+{
+    applyCommon(*this, props);
+    const QDateTime built = QDateTime::currentDateTime();
+    setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    setCalendarPopup(true);
+    setValue(built);
+}
+
+QDateTime DateTimePicker::value() const
+{
+    return QDateTime(date(), timeOfDay_);
+}
+
+void DateTimePicker::setValue(const QDateTime& value)
+{
+    // The editor shows the date only; the time of day is kept beside it.
+    setDate(value.date());
+    timeOfDay_ = value.time();
+}
+
+}  // namespace Kordex::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/Control.h"
+
+#include <QDateEdit>
+
+namespace Kordex::ui {
+
+// Date entry in the locale's long date format with a drop-down calendar.
+// Its value starts at the date and time at which it was built.
+class DateTimePicker : public Control<QDateEdit, DateTimePicker> {
+    Q_OBJECT
+public:
+    DateTimePicker(QWidget* parent, const Props& props);
+
+    QDateTime value() const;
+    void setValue(const QDateTime& value);
+
+signals:
+    void MouseHover();
+    void MouseLeave();
+
+private:
+    QTime timeOfDay_;
+};
+
+}  // namespace Kordex::ui

@@ -1,0 +1,252 @@
+#include "ui/Form.h"
+
+#include "ui/Application.h"
+#include "ui/Panel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <algorithm>
+
+namespace Kordex::ui {
+
+namespace {
+int anchoredShift(int change, bool centred)
+{
+    return centred ? change / 2 : 0;
+}
+}  // namespace
+
+FormBase::FormBase() : QWidget(nullptr, Qt::Window)
+{
+    MapFontFamilies();
+}
+
+FormBase::~FormBase() = default;
+
+QWidget* FormBase::clientArea() const
+{
+    return client_ ? client_ : const_cast<FormBase*>(this);
+}
+
+void FormBase::place(QWidget* control, const Props& props)
+{
+    // The control added first lies in front: each later one goes behind.
+    control->lower();
+    placements_.push_back({control, control->parentWidget(), props.location, props.anchor, props.tab});
+}
+
+void FormBase::applySettings(const FormSettings& settings)
+{
+    settings_ = settings;
+    setObjectName(QString::fromLatin1(settings.name));
+    setWindowTitle(settings.text);
+
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (settings.maximizeBox)
+        flags |= Qt::WindowMaximizeButtonHint;
+    // A tool window is the one kind the window system leaves out of the task bar.
+    if (!settings.showInTaskbar)
+        flags |= Qt::Tool;
+    setWindowFlags(flags);
+
+    if (settings.autoScroll)
+        enableAutoScroll();
+    resize(settings.clientSize.width, settings.clientSize.height);
+    applyFixedBorder();
+    orderFocus();
+}
+
+void FormBase::orderFocus()
+{
+    std::vector<QWidget*> chain;
+    appendFocusChain(clientArea(), chain);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void FormBase::appendFocusChain(QWidget* parent, std::vector<QWidget*>& chain) const
+{
+    std::vector<const Placement*> children;
+    for (const Placement& placement : placements_)
+        if (placement.parent == parent)
+            children.push_back(&placement);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Placement* a, const Placement* b) { return a->tab < b->tab; });
+    for (const Placement* child : children) {
+        if (qobject_cast<Panel*>(child->control))
+            appendFocusChain(child->control, chain);
+        else if (child->control->focusPolicy() != Qt::NoFocus)
+            chain.push_back(child->control);
+    }
+}
+
+bool FormBase::loadOnce()
+{
+    closed_ = false;
+    if (!loaded_) {
+        loaded_ = true;
+        raiseLoad();
+    }
+    return !closed_;
+}
+
+void FormBase::prepareFirstShow()
+{
+    if (settings_.startPosition == StartPosition::CenterScreen) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    std::vector<QWidget*> chain;
+    appendFocusChain(clientArea(), chain);
+    const auto first = std::find_if(chain.begin(), chain.end(), [this](QWidget* control) {
+        return control->isEnabled() && control->isVisibleTo(this);
+    });
+    if (first != chain.end())
+        (*first)->setFocus(Qt::OtherFocusReason);
+}
+
+void FormBase::showWindow()
+{
+    prepareFirstShow();
+    if (settings_.windowState == FormWindowState::Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    applyFixedBorder();
+    show();
+    activateWindow();
+}
+
+DialogResult FormBase::ShowDialog(QWidget* owner)
+{
+    if (!owner)
+        owner = QApplication::activeWindow();
+    dialogResult_ = DialogResult::None;
+    if (owner)
+        setParent(owner->window(), windowFlags());
+    setWindowModality(Qt::ApplicationModal);
+    if (loadOnce()) {
+        QEventLoop loop;
+        modalLoop_ = &loop;
+        showWindow();
+        if (!closed_)
+            loop.exec(QEventLoop::DialogExec);
+        modalLoop_ = nullptr;
+    }
+    // The caller owns the form again, whatever became of the owner.
+    setParent(nullptr, windowFlags());
+    return dialogResult_ == DialogResult::None ? DialogResult::Cancel : dialogResult_;
+}
+
+void FormBase::Show()
+{
+    if (loadOnce())
+        showWindow();
+}
+
+void FormBase::Close()
+{
+    close();
+}
+
+void FormBase::CloseWith(DialogResult result)
+{
+    setDialogResult(result);
+    Close();
+}
+
+void FormBase::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    closed_ = true;
+    if (modalLoop_)
+        modalLoop_->exit();
+    emit Closed();
+}
+
+void FormBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyAnchors();
+}
+
+void FormBase::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        applyFixedBorder();
+}
+
+void FormBase::applyFixedBorder()
+{
+    if (settings_.formBorderStyle == FormBorderStyle::Sizable)
+        return;
+    // A fixed frame cannot be dragged to another size; maximised, the window
+    // system gives the size.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(settings_.clientSize.width, settings_.clientSize.height);
+    }
+}
+
+void FormBase::enableAutoScroll()
+{
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("clientArea"));
+    // The rows were added to the form itself; they move into the scrolled
+    // area in their add order, keeping the first in front.
+    for (Placement& placement : placements_) {
+        if (placement.parent != this)
+            continue;
+        placement.control->setParent(client_);
+        placement.control->lower();
+        placement.control->show();
+        placement.parent = client_;
+    }
+    scroll_->setWidget(client_);
+}
+
+void FormBase::applyAnchors()
+{
+    const QSize design(settings_.clientSize.width, settings_.clientSize.height);
+    if (design.isEmpty())
+        return;
+    QSize area = size();
+    if (scroll_) {
+        scroll_->setGeometry(rect());
+        // Scrolled, the arrangement never moves off the top left: what does
+        // not fit is reached by the scroll bars.
+        area = scroll_->maximumViewportSize().expandedTo(design);
+        client_->resize(area);
+    }
+    const int dx = area.width() - design.width();
+    const int dy = area.height() - design.height();
+    QWidget* const client = clientArea();
+    for (const Placement& placement : placements_) {
+        if (placement.parent != client)
+            continue;
+        const bool none = placement.anchor == Anchor::None;
+        const bool centredVertically = none || placement.anchor == Anchor::Left;
+        placement.control->move(placement.location.x + anchoredShift(dx, none),
+                                placement.location.y + anchoredShift(dy, centredVertically));
+    }
+}
+
+void ShowModeless(std::unique_ptr<FormBase> form)
+{
+    FormBase* const shown = form.release();
+    QObject::connect(shown, &FormBase::Closed, shown, &QObject::deleteLater);
+    shown->Show();
+}
+
+}  // namespace Kordex::ui

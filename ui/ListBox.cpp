@@ -1,0 +1,18 @@
+#include "ui/ListBox.h"
+
+namespace Kordex::ui {
+
+ListBox::ListBox(QWidget* parent, const Props& props) : Control(parent)
+{
+    applyCommon(*this, props);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    addItems(props.items);
+}
+
+int ListBox::selectedIndex() const
+{
+    const auto selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+}  // namespace Kordex::ui

@@ -1,0 +1,81 @@
+#include "ui/MessageBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+namespace Kordex::ui {
+
+namespace {
+// A Yes/No question must be answered: Qt lets Escape and the close box pick
+// No, so both are refused here.
+class Box : public QMessageBox {
+public:
+    Box(QWidget* owner, bool mustAnswer) : QMessageBox(owner), mustAnswer_(mustAnswer) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (mustAnswer_ && event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (mustAnswer_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool mustAnswer_;
+};
+
+QMessageBox::Icon qtIcon(MessageBoxIcon icon)
+{
+    switch (icon) {
+    case MessageBoxIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageBoxIcon::Question:
+        return QMessageBox::Question;
+    case MessageBoxIcon::Information:
+        return QMessageBox::Information;
+    case MessageBoxIcon::Error:
+        break;
+    }
+    return QMessageBox::Critical;
+}
+}  // namespace
+
+DialogResult MessageBox::Show(const QString& text, const QString& caption, MessageBoxButtons buttons,
+                              MessageBoxIcon icon)
+{
+    const bool yesNo = buttons == MessageBoxButtons::YesNo;
+    Box box(QApplication::activeWindow(), yesNo);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setWindowTitle(caption);
+    box.setIcon(qtIcon(icon));
+    if (yesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return DialogResult::Yes;
+    case QMessageBox::No:
+        return DialogResult::No;
+    default:
+        return DialogResult::OK;
+    }
+}
+
+}  // namespace Kordex::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/Control.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace Kordex::ui {
+
+// Text entry of one line or, with Multiline, of several wrapped lines where
+// Enter starts a new line. The editor inside is the box's focus proxy.
+class TextBox : public Control<QWidget, TextBox> {
+    Q_OBJECT
+public:
+    TextBox(QWidget* parent, const Props& props);
+
+    QString text() const;
+    void setText(const QString& text);
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+    // The widget that takes the keys: a QLineEdit or a QPlainTextEdit.
+    QWidget* editor() const;
+
+signals:
+    void MouseHover();
+    void MouseLeave();
+    // The input focus has left the box.
+    void Leave();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* line_ = nullptr;
+    QPlainTextEdit* lines_ = nullptr;
+};
+
+}  // namespace Kordex::ui
