@@ -168,7 +168,7 @@ void UserFilter::CheckUserCriteria(ui::ValidationReport& report) const
             // A bound that is no number has had its own line above.
             const auto lower = ui::ParseInt32(from);
             const auto upper = ui::ParseInt32(to);
-            report.check(lower && upper && *lower >= *upper,
+            report.check(lower && upper && *lower > *upper,
                          "Value int the From ID box is greater than the value in the To ID box\n");
         }
     }

@@ -76,7 +76,7 @@ void UserForm::InitializeComponent()
     label5 = add<ui::Label>({.name = "label5", .text = "Group Memberships:", .location = {384, 112},
                              .size = {400, 32}, .tab = 117, .look = FieldCaption});
     GroupsBox = add<ui::CheckedListBox>({.name = "GroupsBox", .location = {384, 160}, .size = {400, 79},
-                                         .tab = 116, .items = {"Group1", "Group2", "Group3"}, .checkOnClick = true},
+                                         .tab = 116, .items = {"Group1", "Group2", "Group3"}},
                                         userSpecHelp);
     CancelButton = add<ui::Button>({.name = "CancelButton", .text = "Cancel", .location = {424, 400},
                                     .size = {90, 40}, .tab = 115},

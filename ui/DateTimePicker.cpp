@@ -25,4 +25,9 @@ void DateTimePicker::setValue(const QDateTime& value)
     timeOfDay_ = value.time();
 }
 
+bool DateTimePicker::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
 }  // namespace Kordex::ui

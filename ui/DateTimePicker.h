@@ -20,6 +20,10 @@ signals:
     void MouseHover();
     void MouseLeave();
 
+protected:
+    // Tab leaves the picker; the date's parts are reached with the arrow keys.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QTime timeOfDay_;
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 
@@ -58,15 +59,35 @@ void FormBase::applySettings(const FormSettings& settings)
         enableAutoScroll();
     resize(settings.clientSize.width, settings.clientSize.height);
     applyFixedBorder();
-    orderFocus();
 }
 
-void FormBase::orderFocus()
+bool FormBase::focusNextPrevChild(bool next)
 {
+    // Qt's own chain also runs through labels, panels and the parts of
+    // compound controls; Tab here follows the TabIndex order alone.
     std::vector<QWidget*> chain;
     appendFocusChain(clientArea(), chain);
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    if (chain.empty())
+        return false;
+    const QWidget* focus = QApplication::focusWidget();
+    const auto holder = std::find_if(chain.begin(), chain.end(), [focus](QWidget* control) {
+        return control == focus || control->isAncestorOf(focus);
+    });
+    const std::ptrdiff_t count = std::ptrdiff_t(chain.size());
+    const std::ptrdiff_t from = holder == chain.end() ? (next ? count - 1 : 0) : holder - chain.begin();
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        QWidget* candidate = chain[std::size_t(((from + (next ? step : -step)) % count + count) % count)];
+        if (takesFocus(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FormBase::takesFocus(const QWidget* control) const
+{
+    return control->isEnabled() && control->isVisibleTo(this) && (control->focusPolicy() & Qt::TabFocus);
 }
 
 void FormBase::appendFocusChain(QWidget* parent, std::vector<QWidget*>& chain) const
@@ -105,9 +126,7 @@ void FormBase::prepareFirstShow()
     }
     std::vector<QWidget*> chain;
     appendFocusChain(clientArea(), chain);
-    const auto first = std::find_if(chain.begin(), chain.end(), [this](QWidget* control) {
-        return control->isEnabled() && control->isVisibleTo(this);
-    });
+    const auto first = std::find_if(chain.begin(), chain.end(), [this](QWidget* control) { return takesFocus(control); });
     if (first != chain.end())
         (*first)->setFocus(Qt::OtherFocusReason);
 }
@@ -138,8 +157,12 @@ DialogResult FormBase::ShowDialog(QWidget* owner)
             loop.exec(QEventLoop::DialogExec);
         modalLoop_ = nullptr;
     }
-    // The caller owns the form again, whatever became of the owner.
+    // The caller owns the form again, whatever became of the owner, and the
+    // owner is the active window again, as a window manager would make it.
+    QPointer<QWidget> ownerWindow = owner ? owner->window() : nullptr;
     setParent(nullptr, windowFlags());
+    if (ownerWindow && ownerWindow->isVisible())
+        ownerWindow->activateWindow();
     return dialogResult_ == DialogResult::None ? DialogResult::Cancel : dialogResult_;
 }
 

@@ -75,6 +75,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Placement {
@@ -91,7 +92,7 @@ private:
     void enableAutoScroll();
     void applyAnchors();
     void applyFixedBorder();
-    void orderFocus();
+    bool takesFocus(const QWidget* control) const;
     void appendFocusChain(QWidget* parent, std::vector<QWidget*>& chain) const;
 
     std::vector<Placement> placements_;

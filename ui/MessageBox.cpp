@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace Kordex::ui {
 
@@ -57,7 +58,8 @@ DialogResult MessageBox::Show(const QString& text, const QString& caption, Messa
                               MessageBoxIcon icon)
 {
     const bool yesNo = buttons == MessageBoxButtons::YesNo;
-    Box box(QApplication::activeWindow(), yesNo);
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    Box box(owner, yesNo);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowTitle(caption);
@@ -68,7 +70,10 @@ DialogResult MessageBox::Show(const QString& text, const QString& caption, Messa
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
-    switch (box.exec()) {
+    const int answer = box.exec();
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    switch (answer) {
     case QMessageBox::Yes:
         return DialogResult::Yes;
     case QMessageBox::No:

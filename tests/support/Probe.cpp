@@ -216,13 +216,27 @@ void movePointerOff(QWidget& window)
     ADD_FAILURE() << "no free point on " << window.objectName().toStdString();
 }
 
+namespace {
+// A click on a window that no modal window blocks makes it the active one,
+// as a window manager does.
+void activateForClick(QWidget& control)
+{
+    QWidget* window = control.window();
+    QWidget* modal = QApplication::activeModalWidget();
+    if ((!modal || modal == window) && QApplication::activeWindow() != window)
+        window->activateWindow();
+}
+}  // namespace
+
 void click(QWidget& control, QPoint local)
 {
+    activateForClick(control);
     QTest::mouseClick(control.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pointIn(control, local));
 }
 
 void doubleClick(QWidget& control, QPoint local)
 {
+    activateForClick(control);
     QTest::mouseDClick(control.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pointIn(control, local));
 }
 

@@ -179,6 +179,12 @@ TEST(Form, FocusFollowsTabIndexSkippingLabelsAndDisabledControls)
                                                          << ", got "
                                                          << QApplication::focusWidget()->objectName().toStdString();
         }
+        for (auto previous = expected.rbegin() + 1; previous != expected.rend(); ++previous) {
+            test::key(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), *previous)
+                << "expected " << (*previous)->objectName().toStdString() << ", got "
+                << QApplication::focusWidget()->objectName().toStdString();
+        }
     });
 }
 
