@@ -9,4 +9,9 @@ CheckBox::CheckBox(QWidget* parent, const Props& props) : Control(parent)
     connect(this, &QCheckBox::toggled, this, &CheckBox::CheckedChanged);
 }
 
+bool CheckBox::hitButton(const QPoint& position) const
+{
+    return rect().contains(position);
+}
+
 }  // namespace Kordex::ui

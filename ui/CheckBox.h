@@ -16,6 +16,10 @@ signals:
     void CheckedChanged();
     void MouseHover();
     void MouseLeave();
+
+protected:
+    // The whole box takes the click, not only Qt's indicator within it.
+    bool hitButton(const QPoint& position) const override;
 };
 
 }  // namespace Kordex::ui

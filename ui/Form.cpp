@@ -116,14 +116,18 @@ bool FormBase::loadOnce()
     return !closed_;
 }
 
+void FormBase::centreOnScreen()
+{
+    // move() places the frame, whose size is known once the window is shown.
+    QRect frame = frameGeometry();
+    frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    move(frame.topLeft());
+}
+
 void FormBase::prepareFirstShow()
 {
-    if (settings_.startPosition == StartPosition::CenterScreen) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    if (settings_.startPosition == StartPosition::CenterScreen)
+        centreOnScreen();
     std::vector<QWidget*> chain;
     appendFocusChain(clientArea(), chain);
     const auto first = std::find_if(chain.begin(), chain.end(), [this](QWidget* control) { return takesFocus(control); });
@@ -138,6 +142,8 @@ void FormBase::showWindow()
         setWindowState(windowState() | Qt::WindowMaximized);
     applyFixedBorder();
     show();
+    if (settings_.startPosition == StartPosition::CenterScreen)
+        centreOnScreen();
     activateWindow();
 }
 

@@ -89,6 +89,7 @@ private:
     bool loadOnce();
     void prepareFirstShow();
     void showWindow();
+    void centreOnScreen();
     void enableAutoScroll();
     void applyAnchors();
     void applyFixedBorder();

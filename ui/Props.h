@@ -51,16 +51,16 @@ struct Look {
 struct Props {
     const char* name = "";
     QWidget* parent = nullptr;  // a Panel; the form itself when unset
-    QString text;
+    QString text{};
     Point location;
     Extent size;
     int tab = 0;
     Anchor anchor = Anchor::TopLeft;
     Look look{};
     bool multiline = false;       // TextBox
-    QChar passwordChar;           // TextBox
+    QChar passwordChar{};         // TextBox
     bool readOnly = false;        // TextBox
-    QStringList items;            // ComboBox, ListBox, CheckedListBox
+    QStringList items{};          // ComboBox, ListBox, CheckedListBox
     bool sorted = false;          // ComboBox
     bool checkOnClick = false;    // CheckedListBox
     bool threeDCheckBoxes = false;  // CheckedListBox

@@ -47,12 +47,7 @@ void clickButton(QWidget& dialog, const char* name)
     test::click(*test::child<ui::Button>(dialog, name));
 }
 
-// Keys and typing reach the boxes in every test; see EditorKeyLoopGuard.
-class CreateGroupTest : public ::testing::Test {
-    test::formcheck::EditorKeyLoopGuard keyLoopGuard;
-};
-
-TEST_F(CreateGroupTest, BuildsItsControlTable)
+TEST(CreateGroupTest, BuildsItsControlTable)
 {
     CreateGroup dialog;
     test::onNextDialog<CreateGroup>([](CreateGroup& shown) {
@@ -66,7 +61,7 @@ TEST_F(CreateGroupTest, BuildsItsControlTable)
     dialog.ShowDialog();
 }
 
-TEST_F(CreateGroupTest, EnlargingMovesLabelsAndBoxesByHalfWhileButtonsStay)
+TEST(CreateGroupTest, EnlargingMovesLabelsAndBoxesByHalfWhileButtonsStay)
 {
     CreateGroup dialog;
     test::onNextDialog<CreateGroup>([](CreateGroup& shown) {
@@ -85,7 +80,7 @@ struct ConfirmCase {
     QString report;  // empty: no errors, the confirmation follows
 };
 
-TEST_F(CreateGroupTest, ValidatesTheNameThenAsksForConfirmation)
+TEST(CreateGroupTest, ValidatesTheNameThenAsksForConfirmation)
 {
     const std::vector<ConfirmCase> cases = {
         {"empty name, empty information", "", {}, ReportHeader + "Name property is empty.\n"},
@@ -137,7 +132,7 @@ TEST_F(CreateGroupTest, ValidatesTheNameThenAsksForConfirmation)
     }
 }
 
-TEST_F(CreateGroupTest, NoKeepsTheDialogOpenWithItsInputAndAFreshClickAsksAgain)
+TEST(CreateGroupTest, NoKeepsTheDialogOpenWithItsInputAndAFreshClickAsksAgain)
 {
     test::MessageBoxProbe probe({"No", "Yes"});
     CreateGroup dialog;
@@ -155,7 +150,7 @@ TEST_F(CreateGroupTest, NoKeepsTheDialogOpenWithItsInputAndAFreshClickAsksAgain)
     EXPECT_EQ(probe.count(), 2);
 }
 
-TEST_F(CreateGroupTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
+TEST(CreateGroupTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
 {
     for (const bool byCloseBox : {false, true}) {
         SCOPED_TRACE(byCloseBox ? "close box" : "Cancel");
@@ -172,7 +167,7 @@ TEST_F(CreateGroupTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
     }
 }
 
-TEST_F(CreateGroupTest, EnterAndEscapeHaveNoFormWideMeaning)
+TEST(CreateGroupTest, EnterAndEscapeHaveNoFormWideMeaning)
 {
     test::MessageBoxProbe probe(QStringList{});
     CreateGroup dialog;

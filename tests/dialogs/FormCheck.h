@@ -13,7 +13,6 @@
 #include "ui/TextBox.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QStringList>
@@ -125,8 +124,9 @@ inline void expectRows(QWidget& form, const std::vector<Row>& rows)
         } else {
             EXPECT_EQ(control.font(), form.font());
         }
-        if (row.kind == Kind::Label)
+        if (row.kind == Kind::Label) {
             EXPECT_EQ(static_cast<ui::Label&>(control).alignment(), row.align);
+        }
         // Each row lies behind the one before it.
         if (previous) {
             const auto siblings = control.parentWidget()->children();
@@ -149,27 +149,6 @@ inline void expectAnchored(QWidget& form, const std::vector<Row>& rows, QSize gr
     }
 }
 
-// A key that a text box's editor leaves unhandled (Tab's release, Return and
-// Escape in a one-line box) travels up to the box, which hands it back to the
-// editor, without end. While this guard lives, such a key stops at the box;
-// the tests send every key to the editor that has the focus, never to a box.
-class EditorKeyLoopGuard : public QObject {
-public:
-    EditorKeyLoopGuard() { qApp->installEventFilter(this); }
-    ~EditorKeyLoopGuard() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-            && qobject_cast<ui::TextBox*>(watched)) {
-            event->accept();
-            return true;
-        }
-        return false;
-    }
-};
-
 // The control that has the keyboard focus, named as in its table.
 inline QString focusedControl()
 {
@@ -183,7 +162,6 @@ inline QString focusedControl()
 // the focus comes back to the first.
 inline QStringList focusCycle(QWidget& form)
 {
-    EditorKeyLoopGuard guard;
     QStringList order;
     if (!waitFor([&] { return form.isActiveWindow() && !focusedControl().isEmpty(); }))
         return order;

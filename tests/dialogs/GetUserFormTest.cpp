@@ -40,12 +40,7 @@ void clickButton(QWidget& dialog, const char* name)
     test::click(*test::child<ui::Button>(dialog, name));
 }
 
-// Keys and typing reach the boxes in every test; see EditorKeyLoopGuard.
-class GetUserFormTest : public ::testing::Test {
-    test::formcheck::EditorKeyLoopGuard keyLoopGuard;
-};
-
-TEST_F(GetUserFormTest, BuildsItsControlTable)
+TEST(GetUserFormTest, BuildsItsControlTable)
 {
     GetUserForm dialog;
     test::onNextDialog<GetUserForm>([](GetUserForm& shown) {
@@ -59,7 +54,7 @@ TEST_F(GetUserFormTest, BuildsItsControlTable)
     dialog.ShowDialog();
 }
 
-TEST_F(GetUserFormTest, ResizingKeepsTheLeftAnchoredRowsCentredVertically)
+TEST(GetUserFormTest, ResizingKeepsTheLeftAnchoredRowsCentredVertically)
 {
     GetUserForm dialog;
     test::onNextDialog<GetUserForm>([](GetUserForm& shown) {
@@ -76,7 +71,7 @@ struct FetchCase {
     QString report;  // empty: no errors, the confirmation follows
 };
 
-TEST_F(GetUserFormTest, ValidatesTheCardIDThenAsksForConfirmation)
+TEST(GetUserFormTest, ValidatesTheCardIDThenAsksForConfirmation)
 {
     const std::vector<FetchCase> cases = {
         {"", ReportHeader + EmptyLine + NumberLine},
@@ -123,7 +118,7 @@ TEST_F(GetUserFormTest, ValidatesTheCardIDThenAsksForConfirmation)
     }
 }
 
-TEST_F(GetUserFormTest, NoKeepsTheEntryAndOffersNoCardID)
+TEST(GetUserFormTest, NoKeepsTheEntryAndOffersNoCardID)
 {
     test::MessageBoxProbe probe({"No", "Yes"});
     GetUserForm dialog;
@@ -141,7 +136,7 @@ TEST_F(GetUserFormTest, NoKeepsTheEntryAndOffersNoCardID)
     EXPECT_EQ(dialog.ConfirmedCardID(), "42");
 }
 
-TEST_F(GetUserFormTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
+TEST(GetUserFormTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
 {
     for (const bool byCloseBox : {false, true}) {
         SCOPED_TRACE(byCloseBox ? "close box" : "Cancel");
@@ -161,7 +156,7 @@ TEST_F(GetUserFormTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
     }
 }
 
-TEST_F(GetUserFormTest, EnterAndEscapeInTheBoxHaveNoFormWideMeaning)
+TEST(GetUserFormTest, EnterAndEscapeInTheBoxHaveNoFormWideMeaning)
 {
     test::MessageBoxProbe probe(QStringList{});
     GetUserForm dialog;

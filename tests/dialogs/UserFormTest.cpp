@@ -130,12 +130,7 @@ ui::DialogResult runEditor(UserForm& dialog, const std::function<void(Editor&)>&
     return dialog.ShowDialog();
 }
 
-// Keys and typing reach the boxes in every test; see EditorKeyLoopGuard.
-class UserFormTest : public ::testing::Test {
-    test::formcheck::EditorKeyLoopGuard keyLoopGuard;
-};
-
-TEST_F(UserFormTest, BuildsItsControlTableInEveryMode)
+TEST(UserFormTest, BuildsItsControlTableInEveryMode)
 {
     struct ModeCase {
         QString mode;
@@ -166,7 +161,7 @@ TEST_F(UserFormTest, BuildsItsControlTableInEveryMode)
     }
 }
 
-TEST_F(UserFormTest, LoadAppliesTheMode)
+TEST(UserFormTest, LoadAppliesTheMode)
 {
     struct LoadCase {
         QString mode;
@@ -192,7 +187,7 @@ TEST_F(UserFormTest, LoadAppliesTheMode)
     }
 }
 
-TEST_F(UserFormTest, EditModeShowsTheHandedOverCardIDReadOnly)
+TEST(UserFormTest, EditModeShowsTheHandedOverCardIDReadOnly)
 {
     UserForm dialog("Edit", "1234");
     runEditor(dialog, [](Editor& editor) {
@@ -216,7 +211,7 @@ struct RuleCase {
     QString lines;   // empty: no errors, the confirmation follows
 };
 
-TEST_F(UserFormTest, ValidatesEveryRuleThenAsksForConfirmation)
+TEST(UserFormTest, ValidatesEveryRuleThenAsksForConfirmation)
 {
     const std::vector<RuleCase> cases = {
         {"nothing entered", "Create", "", "", false, -1, NameLine + CardEmptyLine + CardNumberLine},
@@ -280,7 +275,7 @@ TEST_F(UserFormTest, ValidatesEveryRuleThenAsksForConfirmation)
     }
 }
 
-TEST_F(UserFormTest, NoKeepsEveryEntryAndAFreshClickAsksAgain)
+TEST(UserFormTest, NoKeepsEveryEntryAndAFreshClickAsksAgain)
 {
     test::MessageBoxProbe probe({"No", "Yes"});
     UserForm dialog("Create");
@@ -311,7 +306,7 @@ TEST_F(UserFormTest, NoKeepsEveryEntryAndAFreshClickAsksAgain)
     EXPECT_EQ(probe.count(), 2);
 }
 
-TEST_F(UserFormTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
+TEST(UserFormTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
 {
     for (const QString mode : {"Create", "Edit"}) {
         for (const bool byCloseBox : {false, true}) {
@@ -331,7 +326,7 @@ TEST_F(UserFormTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
     }
 }
 
-TEST_F(UserFormTest, GroupBlockFollowsTheCheckBoxAndKeepsItsChecks)
+TEST(UserFormTest, GroupBlockFollowsTheCheckBoxAndKeepsItsChecks)
 {
     // Create mode locks the block until the first tick; edit mode leaves it
     // open until the first untick.
@@ -372,7 +367,7 @@ TEST_F(UserFormTest, GroupBlockFollowsTheCheckBoxAndKeepsItsChecks)
     }
 }
 
-TEST_F(UserFormTest, GroupsBoxSelectsOnTheFirstClickAndTogglesOnTheNext)
+TEST(UserFormTest, GroupsBoxSelectsOnTheFirstClickAndTogglesOnTheNext)
 {
     UserForm dialog("Edit");
     runEditor(dialog, [](Editor& editor) {
@@ -391,7 +386,7 @@ TEST_F(UserFormTest, GroupsBoxSelectsOnTheFirstClickAndTogglesOnTheNext)
     });
 }
 
-TEST_F(UserFormTest, SelectAllOverwritesTheChecksAndFlipsItsWordingAndHelp)
+TEST(UserFormTest, SelectAllOverwritesTheChecksAndFlipsItsWordingAndHelp)
 {
     UserForm dialog("Edit");
     runEditor(dialog, [](Editor& editor) {
@@ -412,7 +407,7 @@ TEST_F(UserFormTest, SelectAllOverwritesTheChecksAndFlipsItsWordingAndHelp)
     });
 }
 
-TEST_F(UserFormTest, HoverShowsEachControlsHelpAndLeavingClearsIt)
+TEST(UserFormTest, HoverShowsEachControlsHelpAndLeavingClearsIt)
 {
     struct HelpRow {
         const char* control;
@@ -459,7 +454,7 @@ TEST_F(UserFormTest, HoverShowsEachControlsHelpAndLeavingClearsIt)
     }
 }
 
-TEST_F(UserFormTest, DisabledGroupControlsShowNoHelp)
+TEST(UserFormTest, DisabledGroupControlsShowNoHelp)
 {
     UserForm dialog("Create");
     runEditor(dialog, [](Editor& editor) {
@@ -473,7 +468,7 @@ TEST_F(UserFormTest, DisabledGroupControlsShowNoHelp)
     });
 }
 
-TEST_F(UserFormTest, EnterStartsALineOnlyInTheAddressAndEscapeDoesNotCancel)
+TEST(UserFormTest, EnterStartsALineOnlyInTheAddressAndEscapeDoesNotCancel)
 {
     test::MessageBoxProbe probe(QStringList{});
     UserForm dialog("Create");

@@ -170,22 +170,20 @@ void MessageBoxProbe::poll()
         record.defaultButton = plain(box->defaultButton()->text());
     seen_.push_back(record);
 
-    QString answer;
-    if (answers_.isEmpty()) {
-        ADD_FAILURE() << "unexpected message box: " << record.caption.toStdString() << ": "
-                      << record.text.toStdString();
+    // A box the test did not expect, or whose buttons do not hold the answer,
+    // fails the test and is answered No or OK, so that the test goes on.
+    QString answer = answers_.isEmpty() ? QString() : answers_.takeFirst();
+    if (!record.buttons.contains(answer)) {
+        ADD_FAILURE() << "unexpected message box (answer \"" << answer.toStdString()
+                      << "\"): " << record.caption.toStdString() << ": " << record.text.toStdString();
         answer = record.buttons.contains(QStringLiteral("No")) ? QStringLiteral("No") : QStringLiteral("OK");
-    } else {
-        answer = answers_.takeFirst();
     }
     for (QAbstractButton* button : buttons) {
         if (plain(button->text()) == answer) {
-            QPointer<QMessageBox> guard(box);
             QTimer::singleShot(0, box, [button] { QTest::mouseClick(button, Qt::LeftButton); });
             return;
         }
     }
-    ADD_FAILURE() << "message box has no button " << answer.toStdString();
 }
 
 void onNextModal(std::function<void(QWidget& modal)> action)

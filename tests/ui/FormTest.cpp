@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -413,6 +414,41 @@ TEST(Looks, DarkLabelIsLightTextOnTheDarkestShadow)
     EXPECT_EQ(form.EnableCheck->backgroundRole(), QPalette::Shadow);
     EXPECT_EQ(QFontInfo(QFont("Microsoft Sans Serif")).family(), "Liberation Sans");
     EXPECT_EQ(QFontInfo(QFont("Trebuchet MS")).family(), "Carlito");
+}
+
+}  // namespace
+}  // namespace Kordex
+
+namespace Kordex {
+namespace {
+
+// Run by the test below in a process of its own, on a display that scales by 1.5.
+TEST(ScaledDisplay, EveryLocationAndSizeGrowsInProportion)
+{
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != "1.5")
+        GTEST_SKIP() << "runs only inside the scaling test";
+    SampleForm form;
+    whileShown(form, [&] {
+        const qreal ratio = form.windowHandle()->devicePixelRatio();
+        EXPECT_DOUBLE_EQ(ratio, 1.5);
+        // Logical geometry is the table's; the display shows it 1.5 times as large.
+        EXPECT_EQ(form.OkButton->geometry(), QRect(16, 200, 90, 40));
+        EXPECT_EQ(form.grab().size(), QSize(600, 450));
+        EXPECT_EQ(form.OkButton->grab().size(), QSize(135, 60));
+    });
+}
+
+TEST(Scaling, FormsKeepTheirProportionsOnALargerDisplay)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_SCALE_FACTOR", "1.5");
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ScaledDisplay.*"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 }  // namespace
