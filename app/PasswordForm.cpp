@@ -1,20 +1,11 @@
 #include "app/PasswordForm.h"
 
+#include "ui/Looks.h"
 #include "ui/MessageBox.h"
 
 namespace Kordex {
 
 namespace {
-
-const ui::Look FieldCaption = {.back = ui::SystemColor::ControlDarkDark,
-                               .fore = ui::SystemColor::ControlLightLight,
-                               .font = {"Microsoft Sans Serif", 12, ui::Underline},
-                               .align = ui::Align::MiddleLeft};
-const ui::Look DialogHeading = {.back = ui::SystemColor::ControlDarkDark,
-                                .fore = ui::SystemColor::ControlLightLight,
-                                .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
-                                .align = ui::Align::MiddleLeft};
-const ui::Look EntryFont = {.font = {"Microsoft Sans Serif", 15.75, ui::Regular}};
 
 const char* const Caption = "Kordex - Authentication";
 
@@ -39,7 +30,7 @@ void PasswordForm::InitializeComponent()
                                     .size = {192, 31},
                                     .tab = 127,
                                     .anchor = ui::Anchor::Left,
-                                    .look = EntryFont,
+                                    .look = ui::EntryFont,
                                     .passwordChar = QChar('*')});
     label4 = add<ui::Label>({.name = "label4",
                              .text = "Password:",
@@ -47,13 +38,13 @@ void PasswordForm::InitializeComponent()
                              .size = {184, 32},
                              .tab = 126,
                              .anchor = ui::Anchor::Left,
-                             .look = FieldCaption});
+                             .look = ui::FieldCaption});
     label1 = add<ui::Label>({.name = "label1",
                              .text = "Enter Administrator Password:",
                              .location = {28, 16},
                              .size = {400, 32},
                              .tab = 2,
-                             .look = DialogHeading});
+                             .look = ui::DialogHeading});
     configure({.name = "PasswordForm",
                .text = Caption,
                .clientSize = {456, 173},

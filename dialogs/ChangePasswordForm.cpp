@@ -1,21 +1,12 @@
 #include "dialogs/ChangePasswordForm.h"
 
+#include "ui/Looks.h"
 #include "ui/MessageBox.h"
 #include "ui/Validation.h"
 
 namespace Kordex {
 
 namespace {
-
-const ui::Look FieldCaption = {.back = ui::SystemColor::ControlDarkDark,
-                               .fore = ui::SystemColor::ControlLightLight,
-                               .font = {"Microsoft Sans Serif", 12, ui::Underline},
-                               .align = ui::Align::MiddleLeft};
-const ui::Look DialogHeading = {.back = ui::SystemColor::ControlDarkDark,
-                                .fore = ui::SystemColor::ControlLightLight,
-                                .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
-                                .align = ui::Align::MiddleLeft};
-const ui::Look EntryFont = {.font = {"Microsoft Sans Serif", 15.75, ui::Regular}};
 
 const char* const Caption = "Project - Password Change";
 
@@ -34,7 +25,7 @@ void ChangePasswordForm::InitializeComponent()
                                                    .size = {192, 31},
                                                    .tab = 138,
                                                    .anchor = ui::Anchor::Left,
-                                                   .look = EntryFont,
+                                                   .look = ui::EntryFont,
                                                    .passwordChar = QChar('*')});
     label3 = add<ui::Label>({.name = "label3",
                              .text = "Confirm New Password:",
@@ -42,14 +33,14 @@ void ChangePasswordForm::InitializeComponent()
                              .size = {184, 32},
                              .tab = 137,
                              .anchor = ui::Anchor::Left,
-                             .look = FieldCaption});
+                             .look = ui::FieldCaption});
     NewPasswordBox = add<ui::TextBox>({.name = "NewPasswordBox",
                                        .text = "",
                                        .location = {220, 112},
                                        .size = {192, 31},
                                        .tab = 136,
                                        .anchor = ui::Anchor::Left,
-                                       .look = EntryFont,
+                                       .look = ui::EntryFont,
                                        .passwordChar = QChar('*')});
     label2 = add<ui::Label>({.name = "label2",
                              .text = "New Password:",
@@ -57,7 +48,7 @@ void ChangePasswordForm::InitializeComponent()
                              .size = {184, 32},
                              .tab = 135,
                              .anchor = ui::Anchor::Left,
-                             .look = FieldCaption});
+                             .look = ui::FieldCaption});
     CancelButton = add<ui::Button>(
         {.name = "CancelButton", .text = "Cancel", .location = {220, 224}, .size = {90, 40}, .tab = 134},
         {.Click = &ChangePasswordForm::CancelButton_Click});
@@ -70,7 +61,7 @@ void ChangePasswordForm::InitializeComponent()
                                            .size = {192, 31},
                                            .tab = 132,
                                            .anchor = ui::Anchor::Left,
-                                           .look = EntryFont,
+                                           .look = ui::EntryFont,
                                            .passwordChar = QChar('*')});
     label4 = add<ui::Label>({.name = "label4",
                              .text = "Current Password:",
@@ -78,13 +69,13 @@ void ChangePasswordForm::InitializeComponent()
                              .size = {184, 32},
                              .tab = 131,
                              .anchor = ui::Anchor::Left,
-                             .look = FieldCaption});
+                             .look = ui::FieldCaption});
     label1 = add<ui::Label>({.name = "label1",
                              .text = "Change Administrator Password:",
                              .location = {12, 16},
                              .size = {400, 32},
                              .tab = 130,
-                             .look = DialogHeading});
+                             .look = ui::DialogHeading});
     configure({.name = "ChangePasswordForm", .text = Caption, .clientSize = {424, 301}});
 }
 

@@ -2,26 +2,11 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/Looks.h"
 #include "ui/TextBox.h"
 #include "ui/Validation.h"
 
 namespace Kordex {
-
-namespace {
-
-const ui::Look DialogHeading = {.back = ui::SystemColor::ControlDarkDark,
-                                .fore = ui::SystemColor::ControlLightLight,
-                                .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
-                                .align = ui::Align::MiddleLeft};
-
-const ui::Look FieldCaption = {.back = ui::SystemColor::ControlDarkDark,
-                               .fore = ui::SystemColor::ControlLightLight,
-                               .font = {"Microsoft Sans Serif", 12, ui::Underline},
-                               .align = ui::Align::MiddleLeft};
-
-const ui::Look EntryFont = {.font = {"Microsoft Sans Serif", 15.75, ui::Regular}};
-
-}  // namespace
 
 GetUserForm::GetUserForm()
 {
@@ -37,11 +22,11 @@ void GetUserForm::InitializeComponent()
                                           .size = {90, 40}, .tab = 124},
                                          {.Click = &GetUserForm::ConfirmationButton_Click});
     label1 = add<ui::Label>({.name = "label1", .text = "Enter the ID of the User to Edit:", .location = {24, 16},
-                             .size = {400, 32}, .tab = 123, .anchor = ui::Anchor::Left, .look = DialogHeading});
+                             .size = {400, 32}, .tab = 123, .anchor = ui::Anchor::Left, .look = ui::DialogHeading});
     CardIDBox = add<ui::TextBox>({.name = "CardIDBox", .text = "", .location = {232, 64}, .size = {192, 31},
-                                  .tab = 122, .anchor = ui::Anchor::Left, .look = EntryFont});
+                                  .tab = 122, .anchor = ui::Anchor::Left, .look = ui::EntryFont});
     label4 = add<ui::Label>({.name = "label4", .text = "CardID:", .location = {24, 64}, .size = {184, 32},
-                             .tab = 121, .anchor = ui::Anchor::Left, .look = FieldCaption});
+                             .tab = 121, .anchor = ui::Anchor::Left, .look = ui::FieldCaption});
     configure({.name = "GetUserForm", .text = "Users - Fetch User ", .clientSize = {456, 173}});
 }
 

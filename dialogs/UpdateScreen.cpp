@@ -1,19 +1,11 @@
 #include "dialogs/UpdateScreen.h"
 
 #include "ui/Label.h"
+#include "ui/Looks.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressBar.h"
 
 namespace Kordex {
-
-namespace {
-
-const ui::Look DialogHeading = {.back = ui::SystemColor::ControlDarkDark,
-                                .fore = ui::SystemColor::ControlLightLight,
-                                .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
-                                .align = ui::Align::MiddleLeft};
-
-}  // namespace
 
 UpdateScreen::UpdateScreen()
 {
@@ -23,7 +15,7 @@ UpdateScreen::UpdateScreen()
 void UpdateScreen::InitializeComponent()
 {
     label1 = add<ui::Label>({.name = "label1", .text = "Updating Project Archives", .location = {16, 8},
-                             .size = {328, 32}, .tab = 1, .look = DialogHeading});
+                             .size = {328, 32}, .tab = 1, .look = ui::DialogHeading});
     UpdateProgress = add<ui::ProgressBar>({.name = "UpdateProgress", .location = {16, 56}, .size = {328, 23},
                                            .tab = 0, .value = 40});
     configure({.name = "UpdateScreen",

@@ -8,6 +8,7 @@
 #include "ui/DateTimePicker.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
+#include "ui/Looks.h"
 #include "ui/TextBox.h"
 #include "ui/Validation.h"
 
@@ -15,25 +16,7 @@ namespace Kordex {
 
 namespace {
 
-const ui::Look CheckOnBand = {.back = ui::SystemColor::ControlDarkDark};
-
-const ui::Look FieldCaption = {.back = ui::SystemColor::ControlDarkDark,
-                               .fore = ui::SystemColor::ControlLightLight,
-                               .font = {"Microsoft Sans Serif", 12, ui::Underline},
-                               .align = ui::Align::MiddleLeft};
-
-const ui::Look DialogHeading = {.back = ui::SystemColor::ControlDarkDark,
-                                .fore = ui::SystemColor::ControlLightLight,
-                                .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
-                                .align = ui::Align::MiddleLeft};
-
-const ui::Look StatusLine = {.back = ui::SystemColor::ControlDarkDark,
-                             .fore = ui::SystemColor::ControlLightLight,
-                             .font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
-
-const ui::Look EntryFont = {.font = {"Microsoft Sans Serif", 15.75, ui::Regular}};
 const ui::Look IDFont = {.font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
-const ui::Look AddressFont = {.font = {"Microsoft Sans Serif", 9.75, ui::Regular}};
 
 // "00" up to and including last: the hour lists end at "24", the minute and
 // second lists at "60".
@@ -62,27 +45,27 @@ void UserActivityQueryForm::InitializeComponent()
     using Self = UserActivityQueryForm;
     Filter.PhoneCheck = Filter.wired(
         add<ui::CheckBox>({.name = "PhoneCheck", .location = {112, 544}, .size = {24, 16}, .tab = 76,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::PhoneCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.AddressCheck = Filter.wired(
         add<ui::CheckBox>({.name = "AddressCheck", .location = {112, 416}, .size = {24, 16}, .tab = 75,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::AddressCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.SurnameCheck = Filter.wired(
         add<ui::CheckBox>({.name = "SurnameCheck", .location = {112, 368}, .size = {24, 16}, .tab = 74,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::SurnameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.NameCheck = Filter.wired(
         add<ui::CheckBox>({.name = "NameCheck", .location = {112, 320}, .size = {24, 16}, .tab = 73,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::NameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.GroupMembershipCheck = Filter.wired(
         add<ui::CheckBox>({.name = "GroupMembershipCheck", .location = {752, 456}, .size = {24, 16}, .tab = 72,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::GroupMembershipCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.SelectAllGroupsButton = Filter.wired(
@@ -91,19 +74,19 @@ void UserActivityQueryForm::InitializeComponent()
         {.Click = &F::SelectAllGroupsButton_Click, .MouseHover = &F::MouseOver_UserSpecs,
          .MouseLeave = &F::MouseLeave});
     Filter.label5 = add<ui::Label>({.name = "label5", .text = "Group Memberships:", .location = {376, 448},
-                                    .size = {400, 32}, .tab = 70, .look = FieldCaption});
+                                    .size = {400, 32}, .tab = 70, .look = ui::FieldCaption});
     Filter.GroupsBox = Filter.wired(
         add<ui::CheckedListBox>({.name = "GroupsBox", .location = {376, 488}, .size = {400, 79}, .tab = 69,
                                  .items = {"Group1", "Group2", "Group3"}}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.CardIDToCheck = Filter.wired(
         add<ui::CheckBox>({.name = "CardIDToCheck", .location = {752, 368}, .size = {24, 16}, .tab = 68,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::CardIDToCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.CardIDFromCheck = Filter.wired(
         add<ui::CheckBox>({.name = "CardIDFromCheck", .location = {536, 368}, .size = {24, 16}, .tab = 67,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::CardIDFromCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.CardIDFormatSelector = Filter.wired(
@@ -113,22 +96,22 @@ void UserActivityQueryForm::InitializeComponent()
          .MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     EndTimeCheck = Filter.wired(
         add<ui::CheckBox>({.name = "EndTimeCheck", .location = {752, 188}, .size = {16, 24}, .tab = 65,
-                           .look = CheckOnBand},
+                           .look = ui::CheckOnBand},
                           {.CheckedChanged = &Self::EndTimeCheck_CheckedChanged}),
         {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
     EndDateCheck = Filter.wired(
         add<ui::CheckBox>({.name = "EndDateCheck", .location = {752, 108}, .size = {16, 24}, .tab = 64,
-                           .look = CheckOnBand},
+                           .look = ui::CheckOnBand},
                           {.CheckedChanged = &Self::EndDateCheck_CheckedChanged}),
         {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
     StartTimeCheck = Filter.wired(
         add<ui::CheckBox>({.name = "StartTimeCheck", .location = {536, 188}, .size = {16, 24}, .tab = 63,
-                           .look = CheckOnBand},
+                           .look = ui::CheckOnBand},
                           {.CheckedChanged = &Self::StartTimeCheck_CheckedChanged}),
         {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
     StartDateCheck = Filter.wired(
         add<ui::CheckBox>({.name = "StartDateCheck", .location = {536, 108}, .size = {16, 24}, .tab = 62,
-                           .look = CheckOnBand},
+                           .look = ui::CheckOnBand},
                           {.CheckedChanged = &Self::StartDateCheck_CheckedChanged}),
         {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
     CancelButton = Filter.wired(
@@ -142,25 +125,25 @@ void UserActivityQueryForm::InitializeComponent()
                          .MouseHover = &Self::ConfirmationButton_MouseHover}),
         {.MouseLeave = &F::MouseLeave});
     StatusBar = add<ui::Label>({.name = "StatusBar", .location = {16, 640}, .size = {760, 48}, .tab = 59,
-                                .look = StatusLine});
+                                .look = ui::StatusLine});
     Filter.label16 = add<ui::Label>({.name = "label16", .text = "User Specifications:", .location = {16, 272},
-                                     .size = {760, 32}, .tab = 58, .look = FieldCaption});
+                                     .size = {760, 32}, .tab = 58, .look = ui::FieldCaption});
     label14 = add<ui::Label>({.name = "label14", .text = "Start Time:", .location = {376, 184}, .size = {184, 32},
-                              .tab = 56, .look = FieldCaption});
+                              .tab = 56, .look = ui::FieldCaption});
     label15 = add<ui::Label>({.name = "label15", .text = "Start Date:", .location = {376, 104}, .size = {184, 32},
-                              .tab = 55, .look = FieldCaption});
+                              .tab = 55, .look = ui::FieldCaption});
     label13 = add<ui::Label>({.name = "label13", .text = "End Time:", .location = {592, 184}, .size = {184, 32},
-                              .tab = 54, .look = FieldCaption});
+                              .tab = 54, .look = ui::FieldCaption});
     label12 = add<ui::Label>({.name = "label12", .text = "End Date:", .location = {592, 104}, .size = {184, 32},
-                              .tab = 53, .look = FieldCaption});
+                              .tab = 53, .look = ui::FieldCaption});
     label10 = add<ui::Label>({.name = "label10", .text = "Time Interval:", .location = {376, 64},
-                              .size = {400, 32}, .tab = 52, .look = FieldCaption});
+                              .size = {400, 32}, .tab = 52, .look = ui::FieldCaption});
     label9 = add<ui::Label>({.name = "label9", .text = "Actions:", .location = {168, 64}, .size = {184, 32},
-                             .tab = 51, .look = FieldCaption});
+                             .tab = 51, .look = ui::FieldCaption});
     label8 = add<ui::Label>({.name = "label8", .text = "Doors:", .location = {16, 64}, .size = {120, 32},
-                             .tab = 50, .look = FieldCaption});
+                             .tab = 50, .look = ui::FieldCaption});
     label7 = add<ui::Label>({.name = "label7", .text = "User Activity Query Specifications", .location = {16, 16},
-                             .size = {760, 32}, .tab = 49, .look = DialogHeading});
+                             .size = {760, 32}, .tab = 49, .look = ui::DialogHeading});
     Filter.IDToBox = Filter.wired(
         add<ui::TextBox>({.name = "IDToBox", .location = {584, 408}, .size = {192, 29}, .tab = 48, .look = IDFont}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
@@ -172,29 +155,29 @@ void UserActivityQueryForm::InitializeComponent()
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.AddressBox = Filter.wired(
         add<ui::TextBox>({.name = "AddressBox", .location = {168, 408}, .size = {176, 80}, .tab = 43,
-                          .look = AddressFont, .multiline = true}),
+                          .look = ui::AddressFont, .multiline = true}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.SurnameBox = Filter.wired(
         add<ui::TextBox>({.name = "SurnameBox", .location = {168, 360}, .size = {176, 31}, .tab = 42,
-                          .look = EntryFont}),
+                          .look = ui::EntryFont}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.NameBox = Filter.wired(
-        add<ui::TextBox>({.name = "NameBox", .location = {168, 312}, .size = {176, 31}, .tab = 41, .look = EntryFont}),
+        add<ui::TextBox>({.name = "NameBox", .location = {168, 312}, .size = {176, 31}, .tab = 41, .look = ui::EntryFont}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.ToLabel = add<ui::Label>({.name = "ToLabel", .text = "To:", .location = {584, 360}, .size = {192, 32},
-                                     .tab = 47, .look = FieldCaption});
+                                     .tab = 47, .look = ui::FieldCaption});
     Filter.FromLabel = add<ui::Label>({.name = "FromLabel", .text = "From:", .location = {376, 360},
-                                       .size = {184, 32}, .tab = 46, .look = FieldCaption});
+                                       .size = {184, 32}, .tab = 46, .look = ui::FieldCaption});
     Filter.label4 = add<ui::Label>({.name = "label4", .text = "CardID:", .location = {376, 312}, .size = {400, 32},
-                                    .tab = 40, .look = FieldCaption});
+                                    .tab = 40, .look = ui::FieldCaption});
     Filter.label3 = add<ui::Label>({.name = "label3", .text = "Phone:", .location = {16, 536}, .size = {120, 32},
-                                    .tab = 39, .look = FieldCaption});
+                                    .tab = 39, .look = ui::FieldCaption});
     Filter.label2 = add<ui::Label>({.name = "label2", .text = "Address:", .location = {16, 408}, .size = {120, 32},
-                                    .tab = 38, .look = FieldCaption});
+                                    .tab = 38, .look = ui::FieldCaption});
     Filter.label1 = add<ui::Label>({.name = "label1", .text = "Surname:", .location = {16, 360}, .size = {120, 32},
-                                    .tab = 37, .look = FieldCaption});
+                                    .tab = 37, .look = ui::FieldCaption});
     Filter.label11 = add<ui::Label>({.name = "label11", .text = "Name:", .location = {16, 312}, .size = {120, 32},
-                                     .tab = 36, .look = FieldCaption});
+                                     .tab = 36, .look = ui::FieldCaption});
     EndSecond = Filter.wired(
         add<ui::ListBox>({.name = "EndSecond", .location = {720, 224}, .size = {56, 17}, .tab = 10,
                           .items = TwoDigitItems(60)},

@@ -5,32 +5,13 @@
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
 #include "ui/Label.h"
+#include "ui/Looks.h"
 #include "ui/TextBox.h"
 #include "ui/Validation.h"
 
 namespace Kordex {
 
 namespace {
-
-const ui::Look FieldCaption = {.back = ui::SystemColor::ControlDarkDark,
-                               .fore = ui::SystemColor::ControlLightLight,
-                               .font = {"Microsoft Sans Serif", 12, ui::Underline},
-                               .align = ui::Align::MiddleLeft};
-
-const ui::Look DialogHeading = {.back = ui::SystemColor::ControlDarkDark,
-                                .fore = ui::SystemColor::ControlLightLight,
-                                .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
-                                .align = ui::Align::MiddleLeft};
-
-const ui::Look StatusLine = {.back = ui::SystemColor::ControlDarkDark,
-                             .fore = ui::SystemColor::ControlLightLight,
-                             .font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
-
-const ui::Look EntryFont = {.font = {"Microsoft Sans Serif", 15.75, ui::Regular}};
-
-const ui::Look AddressFont = {.font = {"Microsoft Sans Serif", 9.75, ui::Regular}};
-
-const ui::Look CheckOnBar = {.back = ui::SystemColor::ControlDarkDark};
 
 constexpr const char* CreateMode = "Create";
 constexpr const char* SelectAllGroups = "Select All Groups";
@@ -58,13 +39,13 @@ void UserForm::InitializeComponent()
                                                .MouseLeave = &UserForm::MouseLeave};
 
     PhoneBox = add<ui::TextBox>({.name = "PhoneBox", .text = "", .location = {176, 272}, .size = {176, 31},
-                                 .tab = 121, .look = EntryFont},
+                                 .tab = 121, .look = ui::EntryFont},
                                 userSpecHelp);
     CardIDBox = add<ui::TextBox>({.name = "CardIDBox", .text = "", .location = {592, 64}, .size = {192, 31},
-                                  .tab = 120, .look = EntryFont},
+                                  .tab = 120, .look = ui::EntryFont},
                                  userSpecHelp);
     GroupMembershipCheck = add<ui::CheckBox>(
-        {.name = "GroupMembershipCheck", .location = {760, 120}, .size = {24, 16}, .tab = 119, .look = CheckOnBar},
+        {.name = "GroupMembershipCheck", .location = {760, 120}, .size = {24, 16}, .tab = 119, .look = ui::CheckOnBand},
         {.CheckedChanged = &UserForm::GroupMembershipCheck_CheckedChanged,
          .MouseHover = &UserForm::MouseOver_CheckBox,
          .MouseLeave = &UserForm::MouseLeave});
@@ -74,7 +55,7 @@ void UserForm::InitializeComponent()
                                              .MouseHover = &UserForm::MouseOver_UserSpecs,
                                              .MouseLeave = &UserForm::MouseLeave});
     label5 = add<ui::Label>({.name = "label5", .text = "Group Memberships:", .location = {384, 112},
-                             .size = {400, 32}, .tab = 117, .look = FieldCaption});
+                             .size = {400, 32}, .tab = 117, .look = ui::FieldCaption});
     GroupsBox = add<ui::CheckedListBox>({.name = "GroupsBox", .location = {384, 160}, .size = {400, 79},
                                          .tab = 116, .items = {"Group1", "Group2", "Group3"}},
                                         userSpecHelp);
@@ -89,28 +70,28 @@ void UserForm::InitializeComponent()
                                           .MouseHover = &UserForm::ConfirmationButton_MouseHover,
                                           .MouseLeave = &UserForm::MouseLeave});
     StatusBar = add<ui::Label>({.name = "StatusBar", .location = {24, 328}, .size = {760, 48}, .tab = 113,
-                                .look = StatusLine});
+                                .look = ui::StatusLine});
     label16 = add<ui::Label>({.name = "label16", .text = "User Specifications:", .location = {24, 16},
-                              .size = {760, 32}, .tab = 112, .look = DialogHeading});
+                              .size = {760, 32}, .tab = 112, .look = ui::DialogHeading});
     AddressBox = add<ui::TextBox>({.name = "AddressBox", .text = "", .location = {176, 162}, .size = {176, 78},
-                                   .tab = 108, .look = AddressFont, .multiline = true},
+                                   .tab = 108, .look = ui::AddressFont, .multiline = true},
                                   userSpecHelp);
     SurnameBox = add<ui::TextBox>({.name = "SurnameBox", .text = "", .location = {176, 114}, .size = {176, 31},
-                                   .tab = 107, .look = EntryFont},
+                                   .tab = 107, .look = ui::EntryFont},
                                   userSpecHelp);
     NameBox = add<ui::TextBox>({.name = "NameBox", .text = "", .location = {176, 66}, .size = {176, 31},
-                                .tab = 106, .look = EntryFont},
+                                .tab = 106, .look = ui::EntryFont},
                                userSpecHelp);
     label4 = add<ui::Label>({.name = "label4", .text = "CardID:", .location = {384, 64}, .size = {184, 32},
-                             .tab = 105, .look = FieldCaption});
+                             .tab = 105, .look = ui::FieldCaption});
     label3 = add<ui::Label>({.name = "label3", .text = "Phone:", .location = {24, 272}, .size = {120, 32},
-                             .tab = 104, .look = FieldCaption});
+                             .tab = 104, .look = ui::FieldCaption});
     label2 = add<ui::Label>({.name = "label2", .text = "Address:", .location = {24, 162}, .size = {120, 32},
-                             .tab = 103, .look = FieldCaption});
+                             .tab = 103, .look = ui::FieldCaption});
     label1 = add<ui::Label>({.name = "label1", .text = "Surname:", .location = {24, 114}, .size = {120, 32},
-                             .tab = 102, .look = FieldCaption});
+                             .tab = 102, .look = ui::FieldCaption});
     label11 = add<ui::Label>({.name = "label11", .text = "Name:", .location = {24, 66}, .size = {120, 32},
-                              .tab = 101, .look = FieldCaption});
+                              .tab = 101, .look = ui::FieldCaption});
     configure({.name = "UserForm", .clientSize = {808, 477}}, &UserForm::UserForm_Load);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/CheckedListBox.h"
 #include "ui/ComboBox.h"
 #include "ui/Label.h"
+#include "ui/Looks.h"
 #include "ui/TextBox.h"
 #include "ui/Validation.h"
 
@@ -14,25 +15,7 @@ namespace Kordex {
 
 namespace {
 
-const ui::Look CheckOnBand = {.back = ui::SystemColor::ControlDarkDark};
-
-const ui::Look FieldCaption = {.back = ui::SystemColor::ControlDarkDark,
-                               .fore = ui::SystemColor::ControlLightLight,
-                               .font = {"Microsoft Sans Serif", 12, ui::Underline},
-                               .align = ui::Align::MiddleLeft};
-
-const ui::Look DialogHeading = {.back = ui::SystemColor::ControlDarkDark,
-                                .fore = ui::SystemColor::ControlLightLight,
-                                .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
-                                .align = ui::Align::MiddleLeft};
-
-const ui::Look StatusLine = {.back = ui::SystemColor::ControlDarkDark,
-                             .fore = ui::SystemColor::ControlLightLight,
-                             .font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
-
-const ui::Look EntryFont = {.font = {"Microsoft Sans Serif", 15.75, ui::Regular}};
 const ui::Look IDFont = {.font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
-const ui::Look AddressFont = {.font = {"Microsoft Sans Serif", 9.75, ui::Regular}};
 
 struct Mode {
     const char* name;
@@ -70,27 +53,27 @@ void UserQueryForm::InitializeComponent()
     using F = UserFilter;
     Filter.PhoneCheck = Filter.wired(
         add<ui::CheckBox>({.name = "PhoneCheck", .location = {132, 344}, .size = {24, 16}, .tab = 104,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::PhoneCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.AddressCheck = Filter.wired(
         add<ui::CheckBox>({.name = "AddressCheck", .location = {132, 170}, .size = {24, 16}, .tab = 103,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::AddressCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.SurnameCheck = Filter.wired(
         add<ui::CheckBox>({.name = "SurnameCheck", .location = {132, 122}, .size = {24, 16}, .tab = 102,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::SurnameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.NameCheck = Filter.wired(
         add<ui::CheckBox>({.name = "NameCheck", .location = {132, 74}, .size = {24, 16}, .tab = 101,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::NameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.GroupMembershipCheck = Filter.wired(
         add<ui::CheckBox>({.name = "GroupMembershipCheck", .location = {772, 210}, .size = {24, 16}, .tab = 100,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::GroupMembershipCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.SelectAllGroupsButton = Filter.wired(
@@ -99,19 +82,19 @@ void UserQueryForm::InitializeComponent()
         {.Click = &F::SelectAllGroupsButton_Click, .MouseHover = &F::MouseOver_UserSpecs,
          .MouseLeave = &F::MouseLeave});
     Filter.label5 = add<ui::Label>({.name = "label5", .text = "Group Memberships:", .location = {396, 202},
-                                    .size = {400, 32}, .tab = 98, .look = FieldCaption});
+                                    .size = {400, 32}, .tab = 98, .look = ui::FieldCaption});
     Filter.GroupsBox = Filter.wired(
         add<ui::CheckedListBox>({.name = "GroupsBox", .location = {396, 242}, .size = {400, 79}, .tab = 97,
                                  .items = {"Group1", "Group2", "Group3"}}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.CardIDToCheck = Filter.wired(
         add<ui::CheckBox>({.name = "CardIDToCheck", .location = {772, 122}, .size = {24, 16}, .tab = 96,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::CardIDToCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.CardIDFromCheck = Filter.wired(
         add<ui::CheckBox>({.name = "CardIDFromCheck", .location = {556, 122}, .size = {24, 16}, .tab = 95,
-                           .look = CheckOnBand}),
+                           .look = ui::CheckOnBand}),
         {.CheckedChanged = &F::CardIDFromCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.CardIDFormatSelector = Filter.wired(
@@ -131,9 +114,9 @@ void UserQueryForm::InitializeComponent()
                          .MouseHover = &UserQueryForm::ConfirmationButton_MouseHover}),
         {.MouseLeave = &F::MouseLeave});
     StatusBar = add<ui::Label>({.name = "StatusBar", .location = {36, 402}, .size = {760, 48}, .tab = 91,
-                                .look = StatusLine});
+                                .look = ui::StatusLine});
     Filter.label16 = add<ui::Label>({.name = "label16", .text = "User Specifications:", .location = {36, 26},
-                                     .size = {760, 32}, .tab = 90, .look = DialogHeading});
+                                     .size = {760, 32}, .tab = 90, .look = ui::DialogHeading});
     Filter.IDToBox = Filter.wired(
         add<ui::TextBox>({.name = "IDToBox", .location = {604, 162}, .size = {192, 29}, .tab = 89, .look = IDFont}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
@@ -145,29 +128,29 @@ void UserQueryForm::InitializeComponent()
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.AddressBox = Filter.wired(
         add<ui::TextBox>({.name = "AddressBox", .location = {188, 162}, .size = {176, 80}, .tab = 84,
-                          .look = AddressFont, .multiline = true}),
+                          .look = ui::AddressFont, .multiline = true}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.SurnameBox = Filter.wired(
         add<ui::TextBox>({.name = "SurnameBox", .location = {188, 114}, .size = {176, 31}, .tab = 83,
-                          .look = EntryFont}),
+                          .look = ui::EntryFont}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.NameBox = Filter.wired(
-        add<ui::TextBox>({.name = "NameBox", .location = {188, 66}, .size = {176, 31}, .tab = 82, .look = EntryFont}),
+        add<ui::TextBox>({.name = "NameBox", .location = {188, 66}, .size = {176, 31}, .tab = 82, .look = ui::EntryFont}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.ToLabel = add<ui::Label>({.name = "ToLabel", .text = "To:", .location = {604, 114}, .size = {192, 32},
-                                     .tab = 88, .look = FieldCaption});
+                                     .tab = 88, .look = ui::FieldCaption});
     Filter.FromLabel = add<ui::Label>({.name = "FromLabel", .text = "From:", .location = {396, 114},
-                                       .size = {184, 32}, .tab = 87, .look = FieldCaption});
+                                       .size = {184, 32}, .tab = 87, .look = ui::FieldCaption});
     Filter.label4 = add<ui::Label>({.name = "label4", .text = "CardID:", .location = {396, 66}, .size = {400, 32},
-                                    .tab = 81, .look = FieldCaption});
+                                    .tab = 81, .look = ui::FieldCaption});
     Filter.label3 = add<ui::Label>({.name = "label3", .text = "Phone:", .location = {36, 336}, .size = {120, 32},
-                                    .tab = 80, .look = FieldCaption});
+                                    .tab = 80, .look = ui::FieldCaption});
     Filter.label2 = add<ui::Label>({.name = "label2", .text = "Address:", .location = {36, 162}, .size = {120, 32},
-                                    .tab = 79, .look = FieldCaption});
+                                    .tab = 79, .look = ui::FieldCaption});
     Filter.label1 = add<ui::Label>({.name = "label1", .text = "Surname:", .location = {36, 114}, .size = {120, 32},
-                                    .tab = 78, .look = FieldCaption});
+                                    .tab = 78, .look = ui::FieldCaption});
     Filter.label11 = add<ui::Label>({.name = "label11", .text = "Name:", .location = {36, 66}, .size = {120, 32},
-                                     .tab = 77, .look = FieldCaption});
+                                     .tab = 77, .look = ui::FieldCaption});
     configure({.name = "UserQueryForm", .clientSize = {832, 533}}, &UserQueryForm::UserQueryForm_Load);
 }
 
