@@ -1,0 +1,133 @@
+// The whole system as a user meets it: the login, then every button of the
+// main window, each dialog and question answered, and back.
+
+#include "app/PasswordForm.h"
+#include "app/Startup.h"
+#include "tests/app/TemporaryConfigHome.h"
+#include "tests/support/Probe.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
+#include "ui/Label.h"
+#include "ui/TextBox.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace Kordex {
+namespace {
+
+using namespace test;
+
+QWidget* mainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "Main" && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Everything a user can see change in the main window.
+QStringList snapshotOf(QWidget& window)
+{
+    QStringList state;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<ui::Label*>(control))
+            text = label->text();
+        else if (auto* button = qobject_cast<ui::Button*>(control))
+            text = button->text();
+        else if (auto* box = qobject_cast<ui::TextBox*>(control))
+            text = box->text();
+        else if (auto* combo = qobject_cast<ui::ComboBox*>(control))
+            text = QString("%1 %2 %3").arg(combo->selectedIndex()).arg(combo->text()).arg(combo->count());
+        state << QString("%1 %2 %3 %4 %5")
+                     .arg(control->objectName(), text)
+                     .arg(control->isEnabled())
+                     .arg(control->isVisible())
+                     .arg(control->geometry().topLeft().x());
+    }
+    return state;
+}
+
+struct Opening {
+    const char* button;
+    const char* caption;  // of the dialog it opens, or of its question
+    bool question;        // a message box instead of a dialog
+};
+
+const std::vector<Opening> Openings = {
+    {"CreateGroupButton", "Permission Groups - Create Group", false},
+    {"AddUsersToGroupButton", "Permission Groups - Add User to Group", false},
+    {"RemoveUsersFromGroupButton", "Permission Groups - Remove Users from Group", false},
+    {"RemoveGroupButton", "Warning", true},
+    {"AddUserButton", "Users - Add a New User to the System", false},
+    {"EditUserButton", "Users - Fetch User ", false},
+    {"DeleteUserButton", "Users - Delete Users from the System", false},
+    {"QueryArchivesButton", "Project Archives - User Activity Query", false},
+    {"ClearArchivesButton", "Project Archives - Clear User Activity Archives", false},
+    {"UpdateArchivesButton", "Update Archives", true},
+    {"LoadProjectButton", "Project Loading", true},
+    {"ChangePasswordButton", "Project - Password Change", false},
+};
+
+void visitEveryWindow(QWidget& window)
+{
+    const QStringList before = snapshotOf(window);
+    auto& state = *child<ui::Button>(window, "StateToggle");
+    for (const Opening& opening : Openings) {
+        SCOPED_TRACE(opening.button);
+        if (opening.question) {
+            MessageBoxProbe probe({"No"});
+            click(*child<ui::Button>(window, opening.button));
+            ASSERT_EQ(probe.count(), 1);
+            EXPECT_EQ(probe.only().caption, opening.caption);
+        } else {
+            QString caption;
+            onNextModal([&](QWidget& dialog) {
+                caption = dialog.windowTitle();
+                // The main window beneath takes no input meanwhile.
+                click(state);
+                EXPECT_EQ(state.text(), "OPENED");
+                click(*child<ui::Button>(dialog, "CancelButton"));
+            });
+            click(*child<ui::Button>(window, opening.button));
+            EXPECT_EQ(caption, opening.caption);
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(snapshotOf(window), before);
+    }
+}
+
+TEST(EndToEnd, FromTheLoginThroughEveryWindowAndBackToTheExit)
+{
+    TemporaryConfigHome home;
+    onNextDialog<PasswordForm>([](PasswordForm& login) {
+        type(*child<ui::TextBox>(login, "PasswordBox"), "admin");
+        click(*child<ui::Button>(login, "ConfirmationButton"));
+    });
+    // The main window runs in the start-up's own loop; it is driven from there.
+    bool visited = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* window = mainWindow();
+        if (!window || !window->isActiveWindow())
+            return;
+        watch.stop();
+        visitEveryWindow(*window);
+        visited = true;
+        closeBox(*window);
+    });
+    watch.start();
+    EXPECT_EQ(LogInAndRun(), 0);
+    EXPECT_TRUE(visited);
+    EXPECT_EQ(mainWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace Kordex
