@@ -4,6 +4,7 @@
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
 #include "ui/ComboBox.h"
+#include "ui/DateTimePicker.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/TextBox.h"
@@ -449,6 +450,42 @@ TEST(Scaling, FormsKeepTheirProportionsOnALargerDisplay)
     const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+}  // namespace
+}  // namespace Kordex
+
+namespace Kordex {
+namespace {
+
+TEST(DateTimePicker, StartsAtItsBuildTimeWithACalendarAndTabLeavesIt)
+{
+    struct DateForm : Form<DateForm> {
+        DateForm()
+        {
+            StartDate = add<DateTimePicker>({.name = "StartDate", .location = {8, 8}, .size = {184, 20}, .tab = 0});
+            After = add<Button>({.name = "After", .text = "After", .location = {8, 40}, .size = {90, 30}, .tab = 1});
+            configure({.name = "DateForm", .clientSize = {200, 80}});
+        }
+        DateTimePicker* StartDate;
+        Button* After;
+    };
+    const QDateTime before = QDateTime::currentDateTime();
+    DateForm form;
+    const QDateTime after = QDateTime::currentDateTime();
+    const QDateTime value = form.StartDate->value();
+    EXPECT_LE(before.toSecsSinceEpoch(), value.toSecsSinceEpoch());
+    EXPECT_GE(after.toSecsSinceEpoch(), value.toSecsSinceEpoch());
+    EXPECT_TRUE(form.StartDate->calendarPopup());
+    EXPECT_EQ(form.StartDate->displayFormat(), QLocale().dateFormat(QLocale::LongFormat));
+
+    test::onNextDialog<DateForm>([](DateForm& shown) {
+        EXPECT_TRUE(shown.StartDate->hasFocus());
+        test::key(Qt::Key_Tab);
+        EXPECT_TRUE(shown.After->hasFocus());
+        shown.Close();
+    });
+    form.ShowDialog();
 }
 
 }  // namespace
