@@ -48,12 +48,10 @@ TextBox::TextBox(QWidget* parent, const Props& props) : Control(parent)
         lines_->setTabChangesFocus(true);
         lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lines_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        lines_->setReadOnly(props.readOnly);
         editor = lines_;
     } else {
         line_ = new QLineEdit(this);
         line_->setText(props.text);
-        line_->setReadOnly(props.readOnly);
         if (!props.passwordChar.isNull()) {
             setProperty(PasswordCharStyle::passwordCharProperty, int(props.passwordChar.unicode()));
             line_->setStyle(passwordCharStyle());
@@ -62,6 +60,7 @@ TextBox::TextBox(QWidget* parent, const Props& props) : Control(parent)
         editor = line_;
     }
     editor->setGeometry(rect());
+    setReadOnly(props.readOnly);
     editor->installEventFilter(this);
     setFocusProxy(editor);
     setFocusPolicy(Qt::StrongFocus);
@@ -91,6 +90,11 @@ void TextBox::setReadOnly(bool readOnly)
         line_->setReadOnly(readOnly);
     else
         lines_->setReadOnly(readOnly);
+    // A box that cannot be changed shows the window's colour, not the
+    // editable white, as on the home platform.
+    QPalette palette = editor()->palette();
+    palette.setBrush(QPalette::Base, readOnly ? palette.window() : QApplication::palette(editor()).base());
+    editor()->setPalette(palette);
 }
 
 QWidget* TextBox::editor() const

@@ -313,6 +313,23 @@ TEST(TextBox, LeaveWhenTheFocusMovesOnAndPasswordCharacter)
     passwordForm.ShowDialog();
 }
 
+TEST(TextBox, ReadOnlyKeepsItsTextAndShowsTheWindowColour)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        TextBox& box = *form.FirstBox;
+        const QColor editable = box.editor()->palette().color(QPalette::Base);
+        box.setText("fixed");
+        box.setReadOnly(true);
+        test::type(box, "x");
+        EXPECT_EQ(box.text(), "fixed");
+        EXPECT_TRUE(box.editor()->hasFocus());  // still takes the focus
+        EXPECT_EQ(box.editor()->palette().color(QPalette::Base), box.palette().color(QPalette::Window));
+        box.setReadOnly(false);
+        EXPECT_EQ(box.editor()->palette().color(QPalette::Base), editable);
+    });
+}
+
 TEST(ComboBox, SortedShowsItsTextAndReportsEveryIndexChange)
 {
     SampleForm form;
