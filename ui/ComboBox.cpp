@@ -34,6 +34,19 @@ ComboBox::ComboBox(QWidget* parent, const Props& props) : Control(parent)
     setCurrentIndex(-1);
     lineEdit()->setText(props.text);
     connect(this, &QComboBox::currentIndexChanged, this, &ComboBox::SelectedIndexChanged);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::leaveEntryForTypedText);
+}
+
+void ComboBox::leaveEntryForTypedText(const QString& typed)
+{
+    // Text the user types that is not the chosen entry's leaves no entry
+    // chosen; the field keeps what was typed.
+    if (currentIndex() == -1 || typed == itemText(currentIndex()))
+        return;
+    const int cursor = lineEdit()->cursorPosition();
+    setCurrentIndex(-1);
+    lineEdit()->setText(typed);
+    lineEdit()->setCursorPosition(cursor);
 }
 
 int ComboBox::selectedIndex() const

@@ -7,7 +7,8 @@
 namespace Kordex::ui {
 
 // Drop-down list with an editable text field that shows the initial Text
-// until an entry is chosen. Typed text never becomes an entry.
+// until an entry is chosen. Typed text never becomes an entry; typing over a
+// chosen entry leaves none chosen.
 class ComboBox : public Control<QComboBox, ComboBox> {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ signals:
     void SelectedIndexChanged();
     void MouseHover();
     void MouseLeave();
+
+private:
+    void leaveEntryForTypedText(const QString& typed);
 };
 
 }  // namespace Kordex::ui

@@ -349,12 +349,18 @@ TEST(ComboBox, SortedShowsItsTextAndReportsEveryIndexChange)
     EXPECT_EQ(form.events, (QStringList{"index 2", "index -1"}));
 
     whileShown(form, [&] {
+        doors.setSelectedIndex(1);
+        form.events.clear();
         test::click(doors);
         test::key(Qt::Key_End);
         test::key(Qt::Key_Backspace);
+        EXPECT_EQ(doors.selectedIndex(), -1);
+        EXPECT_EQ(doors.text(), "İnek-");
+        EXPECT_EQ(form.events.filter("index"), QStringList{"index -1"});
         QTest::keyClicks(QApplication::focusWidget(), "New door");
         test::key(Qt::Key_Return);
         EXPECT_EQ(doors.count(), 4);
+        EXPECT_EQ(doors.text(), "İnek-New door");
     });
 }
 
