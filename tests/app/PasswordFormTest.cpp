@@ -19,35 +19,21 @@
 namespace Kordex {
 namespace {
 
-using test::formcheck::Colours;
-using test::formcheck::Kind;
-using test::formcheck::Row;
+using namespace test::formcheck;
 using Verdict = AdministratorPassword::Verdict;
 
 const QString Caption = "Kordex - Authentication";
 const QString WrongPassword = "The password you entered is not correct.";
-const Qt::Alignment MiddleLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
 const std::vector<Row> PasswordFormRows = {
     {"CancelButton", Kind::Button, "Cancel", {236, 112, 90, 40}},
     {"ConfirmationButton", Kind::Button, "Login", {123, 112, 90, 40}},
-    {"PasswordBox", Kind::TextBox, "", {236, 64, 192, 31}, ui::Anchor::Left, Colours::Default,
-     {"Microsoft Sans Serif", 15.75}},
+    {"PasswordBox", Kind::TextBox, "", {236, 64, 192, 31}, ui::Anchor::Left, Colours::Default, EntryFont},
     {"label4", Kind::Label, "Password:", {28, 64, 184, 32}, ui::Anchor::Left, Colours::DarkLabel,
-     {"Microsoft Sans Serif", 12, true}, MiddleLeft},
+     CaptionFont, MiddleLeft},
     {"label1", Kind::Label, "Enter Administrator Password:", {28, 16, 400, 32}, ui::Anchor::TopLeft,
-     Colours::DarkLabel, {"Microsoft Sans Serif", 14.25}, MiddleLeft},
+     Colours::DarkLabel, HeadingFont, MiddleLeft},
 };
-
-ui::TextBox& passwordBox(QWidget& form)
-{
-    return *test::child<ui::TextBox>(form, "PasswordBox");
-}
-
-void clickButton(QWidget& form, const char* name)
-{
-    test::click(*test::child<ui::Button>(form, name));
-}
 
 class PasswordFormTest : public ::testing::Test {
 protected:
@@ -57,34 +43,27 @@ protected:
 TEST_F(PasswordFormTest, BuildsItsControlTable)
 {
     PasswordForm form;
-    test::onNextDialog<PasswordForm>([](PasswordForm& shown) {
-        EXPECT_EQ(shown.windowTitle(), Caption);
-        EXPECT_EQ(shown.size(), QSize(456, 173));
+    const ui::DialogResult result = runDialog(form, [](QWidget& shown) {
         const QPoint screenCentre = shown.screen()->availableGeometry().center();
         // The window as a whole, frame included, sits in the middle.
         const QSize frame = shown.frameGeometry().size() - shown.size();
         const QPoint offCentre = shown.frameGeometry().center() - screenCentre;
         EXPECT_LE(std::abs(offCentre.x()), std::max(1, frame.width() / 2)) << offCentre.x();
         EXPECT_LE(std::abs(offCentre.y()), std::max(1, frame.height() / 2)) << offCentre.y();
-        test::formcheck::expectRows(shown, PasswordFormRows);
-        EXPECT_EQ(test::formcheck::focusCycle(shown),
-                  QStringList({"PasswordBox", "ConfirmationButton", "CancelButton"}));
-
-        const QSize growth(100, 60);
-        shown.resize(shown.size() + growth);
-        test::formcheck::expectAnchored(shown, PasswordFormRows, growth);
-        clickButton(shown, "CancelButton");
+        expectTable(shown, Caption, {456, 173}, PasswordFormRows,
+                    {"PasswordBox", "ConfirmationButton", "CancelButton"});
+        expectAnchoredAfterGrowing(shown, PasswordFormRows, {100, 60});
     });
-    EXPECT_EQ(form.ShowDialog(), ui::DialogResult::Cancel);
+    EXPECT_EQ(result, ui::DialogResult::Cancel);
 }
 
 TEST_F(PasswordFormTest, ThePasswordBoxShowsOneStarPerCharacter)
 {
     PasswordForm form;
     test::onNextDialog<PasswordForm>([](PasswordForm& shown) {
-        test::type(passwordBox(shown), "şğ üö1");
-        EXPECT_EQ(passwordBox(shown).text(), "şğ üö1");
-        EXPECT_EQ(static_cast<QLineEdit*>(passwordBox(shown).editor())->displayText(), "******");
+        test::type(textBox(shown, "PasswordBox"), "şğ üö1");
+        EXPECT_EQ(textBox(shown, "PasswordBox").text(), "şğ üö1");
+        EXPECT_EQ(static_cast<QLineEdit*>(textBox(shown, "PasswordBox").editor())->displayText(), "******");
         clickButton(shown, "CancelButton");
     });
     form.ShowDialog();
@@ -116,7 +95,7 @@ TEST_F(PasswordFormTest, OnlyTheAdministratorPasswordLogsIn)
         PasswordForm form;
         test::onNextDialog<PasswordForm>([&](PasswordForm& shown) {
             if (!c.entry.isEmpty())
-                test::type(passwordBox(shown), c.entry);
+                test::type(textBox(shown, "PasswordBox"), c.entry);
             clickButton(shown, "ConfirmationButton");
             if (c.admitted)
                 return;
@@ -126,12 +105,12 @@ TEST_F(PasswordFormTest, OnlyTheAdministratorPasswordLogsIn)
             EXPECT_EQ(box.buttons, QStringList{"OK"});
             EXPECT_EQ(box.icon, ui::MessageBoxIcon::Error);
             EXPECT_TRUE(shown.isVisible());
-            EXPECT_EQ(passwordBox(shown).text(), "");
+            EXPECT_EQ(textBox(shown, "PasswordBox").text(), "");
             // The box holds the form's focus, so typing goes on there once the
             // window is active again.
-            EXPECT_EQ(shown.focusWidget(), passwordBox(shown).editor());
+            EXPECT_EQ(shown.focusWidget(), textBox(shown, "PasswordBox").editor());
             shown.activateWindow();
-            EXPECT_TRUE(test::waitFor([] { return test::formcheck::focusedControl() == "PasswordBox"; }));
+            EXPECT_TRUE(test::waitFor([] { return focusedControl() == "PasswordBox"; }));
             clickButton(shown, "CancelButton");
         });
         EXPECT_EQ(form.ShowDialog(), c.admitted ? ui::DialogResult::OK : ui::DialogResult::Cancel);
@@ -145,14 +124,14 @@ TEST_F(PasswordFormTest, AnUnreadableStoreRefusesEvenTheInitialPasswordAndNamesT
     test::MessageBoxProbe probe({"OK"});
     PasswordForm form;
     test::onNextDialog<PasswordForm>([&](PasswordForm& shown) {
-        test::type(passwordBox(shown), "admin");
+        test::type(textBox(shown, "PasswordBox"), "admin");
         clickButton(shown, "ConfirmationButton");
         const test::MessageBoxRecord& box = probe.only();
         EXPECT_EQ(box.text, store.unreadableMessage());
         EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(store.filePath())));
         EXPECT_EQ(box.caption, Caption);
         EXPECT_EQ(box.icon, ui::MessageBoxIcon::Error);
-        EXPECT_EQ(passwordBox(shown).text(), "");
+        EXPECT_EQ(textBox(shown, "PasswordBox").text(), "");
         clickButton(shown, "CancelButton");
     });
     EXPECT_EQ(form.ShowDialog(), ui::DialogResult::Cancel);
@@ -163,15 +142,15 @@ TEST_F(PasswordFormTest, EnterAndEscapeDoNothingWhileTheKeyboardReachesTheButton
     test::MessageBoxProbe probe(QStringList{});
     PasswordForm form;
     test::onNextDialog<PasswordForm>([&](PasswordForm& shown) {
-        test::type(passwordBox(shown), "admin");
+        test::type(textBox(shown, "PasswordBox"), "admin");
         test::key(Qt::Key_Return);
         test::key(Qt::Key_Enter);
         test::key(Qt::Key_Escape);
         EXPECT_TRUE(shown.isVisible());
-        EXPECT_EQ(passwordBox(shown).text(), "admin");
+        EXPECT_EQ(textBox(shown, "PasswordBox").text(), "admin");
         // The keyboard user tabs to Login and presses it.
         test::key(Qt::Key_Tab);
-        EXPECT_EQ(test::formcheck::focusedControl(), "ConfirmationButton");
+        EXPECT_EQ(focusedControl(), "ConfirmationButton");
         test::key(Qt::Key_Space);
     });
     EXPECT_EQ(form.ShowDialog(), ui::DialogResult::OK);
@@ -182,7 +161,7 @@ TEST_F(PasswordFormTest, TheCloseBoxCancels)
     test::MessageBoxProbe probe(QStringList{});
     PasswordForm form;
     test::onNextDialog<PasswordForm>([](PasswordForm& shown) {
-        test::type(passwordBox(shown), "admin");
+        test::type(textBox(shown, "PasswordBox"), "admin");
         test::closeBox(shown);
     });
     EXPECT_EQ(form.ShowDialog(), ui::DialogResult::Cancel);

@@ -16,37 +16,30 @@
 namespace Kordex {
 namespace {
 
-using test::formcheck::Colours;
-using test::formcheck::Kind;
-using test::formcheck::Row;
+using namespace test::formcheck;
 using Verdict = AdministratorPassword::Verdict;
 
 const QString Caption = "Project - Password Change";
-const QString ReportHeader = "The following errors found in your input:\n\n";
 const QString Mismatch = "New Password and Confirm New Password fields do not match\n";
 const QString TooShort = "New Password is too small;it must be at least six characters length\n";
 const QString SameAsCurrent = "New Password is equal to the Current Password\n";
 const QString WrongCurrent = "Current Password is not correct\n";
-const QString Question = "Are you sure that you want to perform this operation?";
-const Qt::Alignment MiddleLeft = Qt::AlignLeft | Qt::AlignVCenter;
-const test::formcheck::FontSpec EntryFont{"Microsoft Sans Serif", 15.75};
-const test::formcheck::FontSpec FieldCaption{"Microsoft Sans Serif", 12, true};
 
 const std::vector<Row> ChangePasswordRows = {
     {"NewPasswordConfirmationBox", Kind::TextBox, "", {220, 160, 192, 31}, ui::Anchor::Left, Colours::Default,
      EntryFont},
     {"label3", Kind::Label, "Confirm New Password:", {12, 160, 184, 32}, ui::Anchor::Left, Colours::DarkLabel,
-     FieldCaption, MiddleLeft},
+     CaptionFont, MiddleLeft},
     {"NewPasswordBox", Kind::TextBox, "", {220, 112, 192, 31}, ui::Anchor::Left, Colours::Default, EntryFont},
-    {"label2", Kind::Label, "New Password:", {12, 112, 184, 32}, ui::Anchor::Left, Colours::DarkLabel, FieldCaption,
+    {"label2", Kind::Label, "New Password:", {12, 112, 184, 32}, ui::Anchor::Left, Colours::DarkLabel, CaptionFont,
      MiddleLeft},
     {"CancelButton", Kind::Button, "Cancel", {220, 224, 90, 40}},
     {"ConfirmationButton", Kind::Button, "Change", {107, 224, 90, 40}},
     {"CurrentPasswordBox", Kind::TextBox, "", {220, 64, 192, 31}, ui::Anchor::Left, Colours::Default, EntryFont},
     {"label4", Kind::Label, "Current Password:", {12, 64, 184, 32}, ui::Anchor::Left, Colours::DarkLabel,
-     FieldCaption, MiddleLeft},
+     CaptionFont, MiddleLeft},
     {"label1", Kind::Label, "Change Administrator Password:", {12, 16, 400, 32}, ui::Anchor::TopLeft,
-     Colours::DarkLabel, {"Microsoft Sans Serif", 14.25}, MiddleLeft},
+     Colours::DarkLabel, HeadingFont, MiddleLeft},
 };
 
 const char* const Boxes[] = {"CurrentPasswordBox", "NewPasswordBox", "NewPasswordConfirmationBox"};
@@ -57,22 +50,12 @@ struct Entries {
     QString confirmation;
 };
 
-ui::TextBox& box(QWidget& dialog, const char* name)
-{
-    return *test::child<ui::TextBox>(dialog, name);
-}
-
-void clickButton(QWidget& dialog, const char* name)
-{
-    test::click(*test::child<ui::Button>(dialog, name));
-}
-
 void enter(QWidget& dialog, const Entries& entries)
 {
     const QString* texts[] = {&entries.current, &entries.newPassword, &entries.confirmation};
     for (int i = 0; i < 3; ++i)
         if (!texts[i]->isEmpty())
-            test::type(box(dialog, Boxes[i]), *texts[i]);
+            test::type(textBox(dialog, Boxes[i]), *texts[i]);
 }
 
 // Every test starts from its own configuration folder with the stored
@@ -88,19 +71,13 @@ protected:
 TEST_F(ChangePasswordFormTest, BuildsItsControlTable)
 {
     ChangePasswordForm dialog;
-    test::onNextDialog<ChangePasswordForm>([](ChangePasswordForm& shown) {
-        EXPECT_EQ(shown.windowTitle(), Caption);
-        EXPECT_EQ(shown.size(), QSize(424, 301));
-        test::formcheck::expectRows(shown, ChangePasswordRows);
-        EXPECT_EQ(test::formcheck::focusCycle(shown),
-                  QStringList({"CurrentPasswordBox", "ConfirmationButton", "CancelButton", "NewPasswordBox",
-                               "NewPasswordConfirmationBox"}));
-        const QSize growth(80, 50);
-        shown.resize(shown.size() + growth);
-        test::formcheck::expectAnchored(shown, ChangePasswordRows, growth);
-        clickButton(shown, "CancelButton");
+    const ui::DialogResult result = runDialog(dialog, [](QWidget& shown) {
+        expectTable(shown, Caption, {424, 301}, ChangePasswordRows,
+                    {"CurrentPasswordBox", "ConfirmationButton", "CancelButton", "NewPasswordBox",
+                     "NewPasswordConfirmationBox"});
+        expectAnchoredAfterGrowing(shown, ChangePasswordRows, {80, 50});
     });
-    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+    EXPECT_EQ(result, ui::DialogResult::Cancel);
 }
 
 TEST_F(ChangePasswordFormTest, EveryBoxShowsOneStarPerCharacter)
@@ -109,8 +86,8 @@ TEST_F(ChangePasswordFormTest, EveryBoxShowsOneStarPerCharacter)
     test::onNextDialog<ChangePasswordForm>([](ChangePasswordForm& shown) {
         for (const char* name : Boxes) {
             SCOPED_TRACE(name);
-            test::type(box(shown, name), "şğ üö1");
-            EXPECT_EQ(static_cast<QLineEdit*>(box(shown, name).editor())->displayText(), "******");
+            test::type(textBox(shown, name), "şğ üö1");
+            EXPECT_EQ(static_cast<QLineEdit*>(textBox(shown, name).editor())->displayText(), "******");
         }
         clickButton(shown, "CancelButton");
     });
@@ -143,9 +120,9 @@ TEST_F(ChangePasswordFormTest, ReportsEveryFailedRuleInOrderAndNeverAPassword)
             enter(shown, c.entries);
             clickButton(shown, "ConfirmationButton");
             EXPECT_TRUE(shown.isVisible());
-            EXPECT_EQ(box(shown, "CurrentPasswordBox").text(), c.entries.current);
-            EXPECT_EQ(box(shown, "NewPasswordBox").text(), c.entries.newPassword);
-            EXPECT_EQ(box(shown, "NewPasswordConfirmationBox").text(), c.entries.confirmation);
+            EXPECT_EQ(textBox(shown, "CurrentPasswordBox").text(), c.entries.current);
+            EXPECT_EQ(textBox(shown, "NewPasswordBox").text(), c.entries.newPassword);
+            EXPECT_EQ(textBox(shown, "NewPasswordConfirmationBox").text(), c.entries.confirmation);
             clickButton(shown, "CancelButton");
         });
         EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
@@ -198,7 +175,7 @@ TEST_F(ChangePasswordFormTest, AConfirmedChangeIsWhatTheNextLoginAccepts)
         test::MessageBoxProbe probe(login.verdict == ui::DialogResult::OK ? QStringList{} : QStringList{"OK"});
         PasswordForm form;
         test::onNextDialog<PasswordForm>([&](PasswordForm& shown) {
-            test::type(box(shown, "PasswordBox"), login.entry);
+            test::type(textBox(shown, "PasswordBox"), login.entry);
             clickButton(shown, "ConfirmationButton");
             if (shown.isVisible())
                 clickButton(shown, "CancelButton");
@@ -266,10 +243,7 @@ TEST_F(ChangePasswordFormTest, CancelAndTheCloseBoxCloseWithoutAnyCheck)
         ChangePasswordForm dialog;
         test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
             enter(shown, {Current, "new-password", "new-password"});
-            if (byCloseBox)
-                test::closeBox(shown);
-            else
-                clickButton(shown, "CancelButton");
+            cancelOrClose(shown, byCloseBox);
         });
         EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
         EXPECT_EQ(probe.count(), 0);

@@ -12,12 +12,8 @@
 namespace Kordex {
 namespace {
 
-using test::formcheck::Colours;
-using test::formcheck::Kind;
-using test::formcheck::Row;
+using namespace test::formcheck;
 
-const QString ReportHeader = "The following errors found in your input:\n\n";
-const Qt::Alignment MiddleLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
 const std::vector<Row> CreateGroupRows = {
     {"CancelButton", Kind::Button, "Cancel", {160, 264, 104, 32}},
@@ -32,45 +28,19 @@ const std::vector<Row> CreateGroupRows = {
     {"GroupNameBox", Kind::TextBox, "", {128, 56, 136, 32}, ui::Anchor::None},
 };
 
-ui::TextBox& nameBox(QWidget& dialog)
-{
-    return *test::child<ui::TextBox>(dialog, "GroupNameBox");
-}
-
-ui::TextBox& infoBox(QWidget& dialog)
-{
-    return *test::child<ui::TextBox>(dialog, "GroupInfoBox");
-}
-
-void clickButton(QWidget& dialog, const char* name)
-{
-    test::click(*test::child<ui::Button>(dialog, name));
-}
-
 TEST(CreateGroupTest, BuildsItsControlTable)
 {
     CreateGroup dialog;
-    test::onNextDialog<CreateGroup>([](CreateGroup& shown) {
-        EXPECT_EQ(shown.windowTitle(), "Permission Groups - Create Group");
-        EXPECT_EQ(shown.size(), QSize(288, 341));
-        test::formcheck::expectRows(shown, CreateGroupRows);
-        EXPECT_EQ(test::formcheck::focusCycle(shown),
-                  QStringList({"GroupNameBox", "GroupInfoBox", "CreateButton", "CancelButton"}));
-        clickButton(shown, "CancelButton");
+    runDialog(dialog, [](QWidget& shown) {
+        expectTable(shown, "Permission Groups - Create Group", {288, 341}, CreateGroupRows,
+                    {"GroupNameBox", "GroupInfoBox", "CreateButton", "CancelButton"});
     });
-    dialog.ShowDialog();
 }
 
 TEST(CreateGroupTest, EnlargingMovesLabelsAndBoxesByHalfWhileButtonsStay)
 {
     CreateGroup dialog;
-    test::onNextDialog<CreateGroup>([](CreateGroup& shown) {
-        const QSize growth(120, 80);
-        shown.resize(shown.size() + growth);
-        test::formcheck::expectAnchored(shown, CreateGroupRows, growth);
-        clickButton(shown, "CancelButton");
-    });
-    dialog.ShowDialog();
+    runDialog(dialog, [](QWidget& shown) { expectAnchoredAfterGrowing(shown, CreateGroupRows, {120, 80}); });
 }
 
 struct ConfirmCase {
@@ -96,10 +66,10 @@ TEST(CreateGroupTest, ValidatesTheNameThenAsksForConfirmation)
         CreateGroup dialog;
         test::onNextDialog<CreateGroup>([&](CreateGroup& shown) {
             if (!c.name.isEmpty())
-                test::type(nameBox(shown), c.name);
+                test::type(textBox(shown, "GroupNameBox"), c.name);
             for (int line = 0; line < c.infoLines.size(); ++line) {
                 if (line == 0)
-                    test::type(infoBox(shown), c.infoLines[line]);
+                    test::type(textBox(shown, "GroupInfoBox"), c.infoLines[line]);
                 else {
                     test::key(Qt::Key_Return);
                     QTest::keyClicks(QApplication::focusWidget(), c.infoLines[line]);
@@ -108,8 +78,8 @@ TEST(CreateGroupTest, ValidatesTheNameThenAsksForConfirmation)
             clickButton(shown, "CreateButton");
             if (!valid) {
                 EXPECT_TRUE(shown.isVisible());
-                EXPECT_EQ(nameBox(shown).text(), c.name);
-                EXPECT_EQ(infoBox(shown).text(), c.infoLines.join('\n'));
+                EXPECT_EQ(textBox(shown, "GroupNameBox").text(), c.name);
+                EXPECT_EQ(textBox(shown, "GroupInfoBox").text(), c.infoLines.join('\n'));
                 clickButton(shown, "CancelButton");
             }
         });
@@ -137,13 +107,13 @@ TEST(CreateGroupTest, NoKeepsTheDialogOpenWithItsInputAndAFreshClickAsksAgain)
     test::MessageBoxProbe probe({"No", "Yes"});
     CreateGroup dialog;
     test::onNextDialog<CreateGroup>([&](CreateGroup& shown) {
-        test::type(nameBox(shown), "Guards");
-        test::type(infoBox(shown), "Main gate");
+        test::type(textBox(shown, "GroupNameBox"), "Guards");
+        test::type(textBox(shown, "GroupInfoBox"), "Main gate");
         clickButton(shown, "CreateButton");
         EXPECT_EQ(probe.count(), 1);
         EXPECT_TRUE(shown.isVisible());
-        EXPECT_EQ(nameBox(shown).text(), "Guards");
-        EXPECT_EQ(infoBox(shown).text(), "Main gate");
+        EXPECT_EQ(textBox(shown, "GroupNameBox").text(), "Guards");
+        EXPECT_EQ(textBox(shown, "GroupInfoBox").text(), "Main gate");
         clickButton(shown, "CreateButton");
     });
     EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::OK);
@@ -157,10 +127,7 @@ TEST(CreateGroupTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
         test::MessageBoxProbe probe(QStringList{});
         CreateGroup dialog;
         test::onNextDialog<CreateGroup>([&](CreateGroup& shown) {
-            if (byCloseBox)
-                test::closeBox(shown);
-            else
-                clickButton(shown, "CancelButton");
+            cancelOrClose(shown, byCloseBox);
         });
         EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
         EXPECT_EQ(probe.count(), 0);
@@ -172,7 +139,7 @@ TEST(CreateGroupTest, EnterAndEscapeHaveNoFormWideMeaning)
     test::MessageBoxProbe probe(QStringList{});
     CreateGroup dialog;
     test::onNextDialog<CreateGroup>([&](CreateGroup& shown) {
-        test::type(nameBox(shown), "Guards");
+        test::type(textBox(shown, "GroupNameBox"), "Guards");
         test::key(Qt::Key_Return);
         test::key(Qt::Key_Escape);
         EXPECT_TRUE(shown.isVisible());

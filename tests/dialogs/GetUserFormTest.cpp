@@ -10,60 +10,34 @@
 namespace Kordex {
 namespace {
 
-using test::formcheck::Colours;
-using test::formcheck::Kind;
-using test::formcheck::Row;
+using namespace test::formcheck;
 
-const QString ReportHeader = "The following errors found in your input:\n\n";
 const QString EmptyLine = "Card ID property is empty although it is obligatory.\n";
 const QString NumberLine = "Card ID must be a legitimate number\n";
-const Qt::Alignment MiddleLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
 const std::vector<Row> GetUserFormRows = {
     {"CancelButton", Kind::Button, "Cancel", {232, 112, 90, 40}},
     {"ConfirmationButton", Kind::Button, "Fetch", {119, 112, 90, 40}},
     {"label1", Kind::Label, "Enter the ID of the User to Edit:", {24, 16, 400, 32}, ui::Anchor::Left,
-     Colours::DarkLabel, {"Microsoft Sans Serif", 14.25}, MiddleLeft},
-    {"CardIDBox", Kind::TextBox, "", {232, 64, 192, 31}, ui::Anchor::Left, Colours::Default,
-     {"Microsoft Sans Serif", 15.75}},
+     Colours::DarkLabel, HeadingFont, MiddleLeft},
+    {"CardIDBox", Kind::TextBox, "", {232, 64, 192, 31}, ui::Anchor::Left, Colours::Default, EntryFont},
     {"label4", Kind::Label, "CardID:", {24, 64, 184, 32}, ui::Anchor::Left, Colours::DarkLabel,
-     {"Microsoft Sans Serif", 12, true}, MiddleLeft},
+     CaptionFont, MiddleLeft},
 };
-
-ui::TextBox& cardIDBox(QWidget& dialog)
-{
-    return *test::child<ui::TextBox>(dialog, "CardIDBox");
-}
-
-void clickButton(QWidget& dialog, const char* name)
-{
-    test::click(*test::child<ui::Button>(dialog, name));
-}
 
 TEST(GetUserFormTest, BuildsItsControlTable)
 {
     GetUserForm dialog;
-    test::onNextDialog<GetUserForm>([](GetUserForm& shown) {
-        EXPECT_EQ(shown.windowTitle(), "Users - Fetch User ");
-        EXPECT_EQ(shown.size(), QSize(456, 173));
-        test::formcheck::expectRows(shown, GetUserFormRows);
-        EXPECT_EQ(test::formcheck::focusCycle(shown),
-                  QStringList({"CardIDBox", "ConfirmationButton", "CancelButton"}));
-        clickButton(shown, "CancelButton");
+    runDialog(dialog, [](QWidget& shown) {
+        expectTable(shown, "Users - Fetch User ", {456, 173}, GetUserFormRows,
+                    {"CardIDBox", "ConfirmationButton", "CancelButton"});
     });
-    dialog.ShowDialog();
 }
 
 TEST(GetUserFormTest, ResizingKeepsTheLeftAnchoredRowsCentredVertically)
 {
     GetUserForm dialog;
-    test::onNextDialog<GetUserForm>([](GetUserForm& shown) {
-        const QSize growth(100, 60);
-        shown.resize(shown.size() + growth);
-        test::formcheck::expectAnchored(shown, GetUserFormRows, growth);
-        clickButton(shown, "CancelButton");
-    });
-    dialog.ShowDialog();
+    runDialog(dialog, [](QWidget& shown) { expectAnchoredAfterGrowing(shown, GetUserFormRows, {100, 60}); });
 }
 
 struct FetchCase {
@@ -89,11 +63,11 @@ TEST(GetUserFormTest, ValidatesTheCardIDThenAsksForConfirmation)
         GetUserForm dialog;
         test::onNextDialog<GetUserForm>([&](GetUserForm& shown) {
             if (!c.cardID.isEmpty())
-                test::type(cardIDBox(shown), c.cardID);
+                test::type(textBox(shown, "CardIDBox"), c.cardID);
             clickButton(shown, "ConfirmationButton");
             if (!valid) {
                 EXPECT_TRUE(shown.isVisible());
-                EXPECT_EQ(cardIDBox(shown).text(), c.cardID);
+                EXPECT_EQ(textBox(shown, "CardIDBox").text(), c.cardID);
                 clickButton(shown, "CancelButton");
             }
         });
@@ -123,11 +97,11 @@ TEST(GetUserFormTest, NoKeepsTheEntryAndOffersNoCardID)
     test::MessageBoxProbe probe({"No", "Yes"});
     GetUserForm dialog;
     test::onNextDialog<GetUserForm>([&](GetUserForm& shown) {
-        test::type(cardIDBox(shown), "42");
+        test::type(textBox(shown, "CardIDBox"), "42");
         clickButton(shown, "ConfirmationButton");
         EXPECT_EQ(probe.count(), 1);
         EXPECT_TRUE(shown.isVisible());
-        EXPECT_EQ(cardIDBox(shown).text(), "42");
+        EXPECT_EQ(textBox(shown, "CardIDBox").text(), "42");
         EXPECT_EQ(shown.ConfirmedCardID(), "");
         clickButton(shown, "ConfirmationButton");
     });
@@ -144,11 +118,8 @@ TEST(GetUserFormTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
         GetUserForm dialog;
         test::onNextDialog<GetUserForm>([&](GetUserForm& shown) {
             // A valid entry that is never confirmed is not offered on.
-            test::type(cardIDBox(shown), "42");
-            if (byCloseBox)
-                test::closeBox(shown);
-            else
-                clickButton(shown, "CancelButton");
+            test::type(textBox(shown, "CardIDBox"), "42");
+            cancelOrClose(shown, byCloseBox);
         });
         EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
         EXPECT_EQ(probe.count(), 0);
@@ -161,7 +132,7 @@ TEST(GetUserFormTest, EnterAndEscapeInTheBoxHaveNoFormWideMeaning)
     test::MessageBoxProbe probe(QStringList{});
     GetUserForm dialog;
     test::onNextDialog<GetUserForm>([&](GetUserForm& shown) {
-        test::type(cardIDBox(shown), "42");
+        test::type(textBox(shown, "CardIDBox"), "42");
         test::key(Qt::Key_Return);
         test::key(Qt::Key_Escape);
         EXPECT_TRUE(shown.isVisible());

@@ -14,9 +14,7 @@
 namespace Kordex {
 namespace {
 
-using test::formcheck::Colours;
-using test::formcheck::Kind;
-using test::formcheck::Row;
+using namespace test::formcheck;
 
 // The update routine as it ends when the doors cannot be reached.
 class FailingUpdateScreen : public UpdateScreen {
@@ -39,9 +37,9 @@ TEST(UpdateScreenTest, BuildsItsControlTable)
     EXPECT_EQ(screen.minimumSize(), screen.maximumSize());
     EXPECT_FALSE(screen.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(screen.windowFlags() & Qt::WindowMinimizeButtonHint);
-    test::formcheck::expectRows(
+    expectRows(
         screen, {{"label1", Kind::Label, "Updating Project Archives", {16, 8, 328, 32}, ui::Anchor::TopLeft,
-                  Colours::DarkLabel, {"Microsoft Sans Serif", 14.25}, Qt::AlignLeft | Qt::AlignVCenter},
+                  Colours::DarkLabel, HeadingFont, MiddleLeft},
                  {"UpdateProgress", Kind::ProgressBar, "", {16, 56, 328, 23}}});
     auto& progress = *test::child<ui::ProgressBar>(screen, "UpdateProgress");
     EXPECT_EQ(progress.value(), 40);

@@ -7,12 +7,12 @@
 namespace Kordex {
 namespace {
 
+using namespace test::formcheck;
 using namespace test::userfilter;
 using test::child;
 
-const FontSpec EntryFont = {"Microsoft Sans Serif", 15.75};
-const FontSpec IDFont = {"Microsoft Sans Serif", 14.25};
-const FontSpec AddressFont = {"Microsoft Sans Serif", 9.75};
+const RowFont IDFont = {"Microsoft Sans Serif", 14.25};
+const RowFont AddressFont = {"Microsoft Sans Serif", 9.75};
 
 QString TwoDigits(int last)
 {
@@ -27,58 +27,57 @@ const QString Sixty = TwoDigits(60);
 
 // The full add order, as built and loaded.
 const std::vector<Row> ActivityRows = {
-    CheckRow("PhoneCheck", {112, 544, 24, 16}, 76),
-    CheckRow("AddressCheck", {112, 416, 24, 16}, 75),
-    CheckRow("SurnameCheck", {112, 368, 24, 16}, 74),
-    CheckRow("NameCheck", {112, 320, 24, 16}, 73),
-    CheckRow("GroupMembershipCheck", {752, 456, 24, 16}, 72),
-    {"SelectAllGroupsButton", Kind::Button, "Select All Groups", {376, 584, 400, 40}, 71},
-    CaptionRow("label5", "Group Memberships:", {376, 448, 400, 32}, 70),
-    {"GroupsBox", Kind::CheckedListBox, "Group1|Group2|Group3", {376, 488, 400, 79}, 69},
-    CheckRow("CardIDToCheck", {752, 368, 24, 16}, 68),
-    CheckRow("CardIDFromCheck", {536, 368, 24, 16}, 67),
-    {"CardIDFormatSelector", Kind::ComboBox, "Exact|Interval", {592, 320, 176, 21}, 66},
-    CheckRow("EndTimeCheck", {752, 188, 16, 24}, 65),
-    CheckRow("EndDateCheck", {752, 108, 16, 24}, 64),
-    CheckRow("StartTimeCheck", {536, 188, 16, 24}, 63),
-    CheckRow("StartDateCheck", {536, 108, 16, 24}, 62),
-    {"CancelButton", Kind::Button, "Cancel", {416, 704, 90, 40}, 61},
-    {"ConfirmationButton", Kind::Button, "Query", {287, 704, 90, 40}, 60},
-    {"StatusBar", Kind::Label, "", {16, 640, 760, 48}, 59, Colours::DarkLabel, HeadingFont},
-    CaptionRow("label16", "User Specifications:", {16, 272, 760, 32}, 58),
-    CaptionRow("label14", "Start Time:", {376, 184, 184, 32}, 56),
-    CaptionRow("label15", "Start Date:", {376, 104, 184, 32}, 55),
-    CaptionRow("label13", "End Time:", {592, 184, 184, 32}, 54),
-    CaptionRow("label12", "End Date:", {592, 104, 184, 32}, 53),
-    CaptionRow("label10", "Time Interval:", {376, 64, 400, 32}, 52),
-    CaptionRow("label9", "Actions:", {168, 64, 184, 32}, 51),
-    CaptionRow("label8", "Doors:", {16, 64, 120, 32}, 50),
-    {"label7", Kind::Label, "User Activity Query Specifications", {16, 16, 760, 32}, 49, Colours::DarkLabel,
-     HeadingFont, MiddleLeft},
-    {"IDToBox", Kind::TextBox, "", {584, 408, 192, 29}, 48, Colours::Default, IDFont},
-    {"PhoneBox", Kind::TextBox, "", {168, 536, 176, 29}, 45, Colours::Default, IDFont},
-    {"IDFromBox", Kind::TextBox, "", {376, 408, 184, 29}, 44, Colours::Default, IDFont},
-    {"AddressBox", Kind::MultilineTextBox, "", {168, 408, 176, 80}, 43, Colours::Default, AddressFont},
-    {"SurnameBox", Kind::TextBox, "", {168, 360, 176, 31}, 42, Colours::Default, EntryFont},
-    {"NameBox", Kind::TextBox, "", {168, 312, 176, 31}, 41, Colours::Default, EntryFont},
-    CaptionRow("ToLabel", "To:", {584, 360, 192, 32}, 47),
-    CaptionRow("FromLabel", "Exact User ID:", {376, 360, 184, 32}, 46),
-    CaptionRow("label4", "CardID:", {376, 312, 400, 32}, 40),
-    CaptionRow("label3", "Phone:", {16, 536, 120, 32}, 39),
-    CaptionRow("label2", "Address:", {16, 408, 120, 32}, 38),
-    CaptionRow("label1", "Surname:", {16, 360, 120, 32}, 37),
-    CaptionRow("label11", "Name:", {16, 312, 120, 32}, 36),
-    {"EndSecond", Kind::ListBox, Sixty, {720, 224, 56, 17}, 10},
-    {"EndMinute", Kind::ListBox, Sixty, {656, 224, 56, 17}, 9},
-    {"StartSecond", Kind::ListBox, Sixty, {504, 224, 56, 17}, 8},
-    {"EndHour", Kind::ListBox, Hours, {592, 224, 56, 17}, 7},
-    {"StartMinute", Kind::ListBox, Sixty, {440, 224, 56, 17}, 6},
-    {"StartHour", Kind::ListBox, Hours, {376, 224, 56, 17}, 5},
-    {"EndDate", Kind::DatePicker, "", {592, 144, 184, 20}, 4},
-    {"StartDate", Kind::DatePicker, "", {376, 144, 184, 20}, 3},
-    {"ActionsBox", Kind::CheckedListBox, "Pass|Fail", {168, 104, 184, 49}, 2},
-    {"DoorsBox", Kind::CheckedListBox, "Door1|Door2|Door3", {16, 104, 120, 109}, 0},
-    {"SelectAllDoorsButton", Kind::Button, "Select All Doors", {16, 224, 120, 32}, 57},
+    checkRow("PhoneCheck", {112, 544, 24, 16}, 76),
+    checkRow("AddressCheck", {112, 416, 24, 16}, 75),
+    checkRow("SurnameCheck", {112, 368, 24, 16}, 74),
+    checkRow("NameCheck", {112, 320, 24, 16}, 73),
+    checkRow("GroupMembershipCheck", {752, 456, 24, 16}, 72),
+    withTab(71, {"SelectAllGroupsButton", Kind::Button, "Select All Groups", {376, 584, 400, 40}}),
+    captionRow("label5", "Group Memberships:", {376, 448, 400, 32}, 70),
+    withTab(69, {"GroupsBox", Kind::CheckedListBox, "Group1|Group2|Group3", {376, 488, 400, 79}}),
+    checkRow("CardIDToCheck", {752, 368, 24, 16}, 68),
+    checkRow("CardIDFromCheck", {536, 368, 24, 16}, 67),
+    withTab(66, {"CardIDFormatSelector", Kind::ComboBox, "Exact|Interval", {592, 320, 176, 21}}),
+    checkRow("EndTimeCheck", {752, 188, 16, 24}, 65),
+    checkRow("EndDateCheck", {752, 108, 16, 24}, 64),
+    checkRow("StartTimeCheck", {536, 188, 16, 24}, 63),
+    checkRow("StartDateCheck", {536, 108, 16, 24}, 62),
+    withTab(61, {"CancelButton", Kind::Button, "Cancel", {416, 704, 90, 40}}),
+    withTab(60, {"ConfirmationButton", Kind::Button, "Query", {287, 704, 90, 40}}),
+    headingRow("StatusBar", "", {16, 640, 760, 48}, 59, Qt::AlignLeft | Qt::AlignTop),
+    captionRow("label16", "User Specifications:", {16, 272, 760, 32}, 58),
+    captionRow("label14", "Start Time:", {376, 184, 184, 32}, 56),
+    captionRow("label15", "Start Date:", {376, 104, 184, 32}, 55),
+    captionRow("label13", "End Time:", {592, 184, 184, 32}, 54),
+    captionRow("label12", "End Date:", {592, 104, 184, 32}, 53),
+    captionRow("label10", "Time Interval:", {376, 64, 400, 32}, 52),
+    captionRow("label9", "Actions:", {168, 64, 184, 32}, 51),
+    captionRow("label8", "Doors:", {16, 64, 120, 32}, 50),
+    headingRow("label7", "User Activity Query Specifications", {16, 16, 760, 32}, 49),
+    boxRow("IDToBox", {584, 408, 192, 29}, IDFont, 48),
+    boxRow("PhoneBox", {168, 536, 176, 29}, IDFont, 45),
+    boxRow("IDFromBox", {376, 408, 184, 29}, IDFont, 44),
+    boxRow("AddressBox", {168, 408, 176, 80}, AddressFont, 43, Kind::MultilineTextBox),
+    boxRow("SurnameBox", {168, 360, 176, 31}, EntryFont, 42),
+    boxRow("NameBox", {168, 312, 176, 31}, EntryFont, 41),
+    captionRow("ToLabel", "To:", {584, 360, 192, 32}, 47),
+    captionRow("FromLabel", "Exact User ID:", {376, 360, 184, 32}, 46),
+    captionRow("label4", "CardID:", {376, 312, 400, 32}, 40),
+    captionRow("label3", "Phone:", {16, 536, 120, 32}, 39),
+    captionRow("label2", "Address:", {16, 408, 120, 32}, 38),
+    captionRow("label1", "Surname:", {16, 360, 120, 32}, 37),
+    captionRow("label11", "Name:", {16, 312, 120, 32}, 36),
+    withTab(10, {"EndSecond", Kind::ListBox, Sixty, {720, 224, 56, 17}}),
+    withTab(9, {"EndMinute", Kind::ListBox, Sixty, {656, 224, 56, 17}}),
+    withTab(8, {"StartSecond", Kind::ListBox, Sixty, {504, 224, 56, 17}}),
+    withTab(7, {"EndHour", Kind::ListBox, Hours, {592, 224, 56, 17}}),
+    withTab(6, {"StartMinute", Kind::ListBox, Sixty, {440, 224, 56, 17}}),
+    withTab(5, {"StartHour", Kind::ListBox, Hours, {376, 224, 56, 17}}),
+    withTab(4, {"EndDate", Kind::DateTimePicker, "", {592, 144, 184, 20}}),
+    withTab(3, {"StartDate", Kind::DateTimePicker, "", {376, 144, 184, 20}}),
+    withTab(2, {"ActionsBox", Kind::CheckedListBox, "Pass|Fail", {168, 104, 184, 49}}),
+    withTab(0, {"DoorsBox", Kind::CheckedListBox, "Door1|Door2|Door3", {16, 104, 120, 109}}),
+    withTab(57, {"SelectAllDoorsButton", Kind::Button, "Select All Doors", {16, 224, 120, 32}}),
 };
 
 const char* const TimeChecks[] = {"StartDateCheck", "EndDateCheck", "StartTimeCheck", "EndTimeCheck"};
@@ -91,11 +90,11 @@ const QString U1 = "Name property is empty although it is enabled.";
 TEST(UserActivityQueryFormTest, BuildsItsControlTableAndTabOrder)
 {
     UserActivityQueryForm dialog("Query");
-    RunDialog(dialog, [](QWidget& form) {
+    runDialog(dialog, [](QWidget& form) {
         EXPECT_EQ(form.objectName(), "UserActivityQueryForm");
         EXPECT_EQ(form.size(), QSize(800, 781));
-        ExpectRows(form, ActivityRows);
-        EXPECT_EQ(FocusedControl(), "DoorsBox");
+        expectOnlyRows(form, ActivityRows);
+        EXPECT_EQ(focusedControl(), "DoorsBox");
 
         for (const char* check : {"NameCheck", "SurnameCheck", "AddressCheck", "PhoneCheck", "CardIDFromCheck",
                                   "GroupMembershipCheck"})
@@ -104,7 +103,7 @@ TEST(UserActivityQueryFormTest, BuildsItsControlTableAndTabOrder)
             ClickControl(form, check);
         ChooseFormat(form, 1);
         ClickControl(form, "CardIDToCheck");
-        EXPECT_EQ(FocusCycle(80), RotatedTo(TabOrder(ActivityRows), FocusedControl()));
+        EXPECT_EQ(focusCycle(form, 80), rotatedTo(tabOrder(ActivityRows), focusedControl()));
     });
 }
 
@@ -123,7 +122,7 @@ TEST(UserActivityQueryFormTest, EachModeHasItsCaptionAndHelpAndTheSameQuestion)
     for (const ModeCase& m : modes) {
         SCOPED_TRACE(m.mode.toStdString());
         UserActivityQueryForm dialog(m.mode);
-        const ui::DialogResult result = RunDialog(dialog, [&](QWidget& form) {
+        const ui::DialogResult result = runDialog(dialog, [&](QWidget& form) {
             EXPECT_EQ(form.windowTitle(), m.caption);
             EXPECT_EQ(child<ui::Button>(form, "ConfirmationButton")->text(), m.mode);
             EXPECT_EQ(HelpOf(form, "ConfirmationButton"), m.confirmHelp);
@@ -155,7 +154,7 @@ TEST(UserActivityQueryFormTest, LoadsWithTheDateAndTimeControlsDisabledAndTheirC
         {"EndTimeCheck", {"EndHour", "EndMinute", "EndSecond"}},
     };
     UserActivityQueryForm dialog("Query");
-    RunDialog(dialog, [&](QWidget& form) {
+    runDialog(dialog, [&](QWidget& form) {
         for (const char* always : {"DoorsBox", "ActionsBox", "SelectAllDoorsButton"})
             EXPECT_TRUE(child<QWidget>(form, always)->isEnabled()) << always;
         for (const Enabling& e : checks) {
@@ -173,7 +172,7 @@ TEST(UserActivityQueryFormTest, LoadsWithTheDateAndTimeControlsDisabledAndTheirC
 TEST(UserActivityQueryFormTest, DoorsAndActionsTickOnOneClickAndSelectAllDoorsToggles)
 {
     UserActivityQueryForm dialog("Clear");
-    RunDialog(dialog, [](QWidget& form) {
+    runDialog(dialog, [](QWidget& form) {
         auto& doors = *child<ui::CheckedListBox>(form, "DoorsBox");
         auto& actions = *child<ui::CheckedListBox>(form, "ActionsBox");
         auto& selectAll = *child<ui::Button>(form, "SelectAllDoorsButton");
@@ -271,7 +270,7 @@ TEST(UserActivityQueryFormTest, ValidatesDoorsActionsAndDatesBeforeTheUserCriter
     for (const ValidationCase& c : cases) {
         SCOPED_TRACE(c.what);
         UserActivityQueryForm dialog("Query");
-        RunDialog(dialog, [&](QWidget& form) {
+        runDialog(dialog, [&](QWidget& form) {
             c.enter(form);
             const bool passes = c.lines.isEmpty();
             const auto boxes = Confirm(form, {passes ? "No" : "OK"});
@@ -303,7 +302,7 @@ TEST(UserActivityQueryFormTest, ShowsTheHelpOfEveryActivityControl)
         {"EndTimeCheck", CheckBoxHelp},
     };
     UserActivityQueryForm dialog("Query");
-    RunDialog(dialog, [&](QWidget& form) {
+    runDialog(dialog, [&](QWidget& form) {
         for (const char* check : TimeChecks)
             ClickControl(form, check);
         for (const auto& [control, text] : help) {

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace Kordex {
 namespace {
 
+using namespace test::formcheck;
 using namespace test::userfilter;
 using test::child;
 
@@ -148,7 +150,7 @@ TEST_P(UserFilterTest, KeepsItsInvariantsThroughASequenceOfUserActions)
         {"Interval with the card ID unticked", format(1)},
         {"untick the phone", tick("PhoneCheck"), "PhoneCheck"},
     };
-    RunDialog(*dialog, [&](QWidget& form) {
+    runDialog(*dialog, [&](QWidget& form) {
         {
             SCOPED_TRACE("after loading");
             ExpectInvariants(form);
@@ -259,7 +261,7 @@ TEST_P(UserFilterTest, ReportsEachFailedCriterionInOrderAndOtherwiseAsks)
     for (const RuleCase& c : RuleCases) {
         SCOPED_TRACE(c.what);
         const auto fresh = GetParam().make();
-        RunDialog(*fresh, [&](QWidget& form) {
+        runDialog(*fresh, [&](QWidget& form) {
             GetParam().meetOwnRules(form);
             ChooseFormat(form, 1);
             for (const char* check : c.ticks)
@@ -296,7 +298,7 @@ TEST_P(UserFilterTest, ReportsEachFailedCriterionInOrderAndOtherwiseAsks)
 
 TEST_P(UserFilterTest, GroupsTakeASelectingClickBeforeATickingOne)
 {
-    RunDialog(*dialog, [](QWidget& form) {
+    runDialog(*dialog, [](QWidget& form) {
         ClickControl(form, "GroupMembershipCheck");
         auto& groups = *child<ui::CheckedListBox>(form, "GroupsBox");
         ClickItem(form, "GroupsBox", 1);
@@ -309,7 +311,7 @@ TEST_P(UserFilterTest, GroupsTakeASelectingClickBeforeATickingOne)
 
 TEST_P(UserFilterTest, SelectAllGroupsTogglesByItsOwnWording)
 {
-    RunDialog(*dialog, [](QWidget& form) {
+    runDialog(*dialog, [](QWidget& form) {
         ClickControl(form, "GroupMembershipCheck");
         auto& groups = *child<ui::CheckedListBox>(form, "GroupsBox");
         auto& button = *child<ui::Button>(form, "SelectAllGroupsButton");
@@ -329,7 +331,7 @@ TEST_P(UserFilterTest, SelectAllGroupsTogglesByItsOwnWording)
 TEST_P(UserFilterTest, HoverHelpFollowsTheSelectorAndTheButtonWording)
 {
     const QString CheckBoxHelp = "Check this box to activate this control.";
-    RunDialog(*dialog, [&](QWidget& form) {
+    runDialog(*dialog, [&](QWidget& form) {
         for (const char* check : CheckBoxes)
             if (QLatin1String(check) != QLatin1String("CardIDToCheck"))
                 ClickControl(form, check);

@@ -18,11 +18,8 @@
 namespace Kordex {
 namespace {
 
-using test::formcheck::Colours;
-using test::formcheck::Kind;
-using test::formcheck::Row;
+using namespace test::formcheck;
 
-const QString ReportHeader = "The following errors found in your input:\n\n";
 const QString NameLine = "Name property is empty although it is obligatory.\n";
 const QString CardEmptyLine = "Card ID property is empty although it is obligatory.\n";
 const QString CardNumberLine = "Card ID must be a legitimate number\n";
@@ -30,10 +27,6 @@ const QString GroupLine = "In the group memberships checked list box no group is
 const QString CreateCaption = "Users - Add a New User to the System";
 const QString EditCaption = "Users - Edit a Existing User in the System";
 
-const Qt::Alignment MiddleLeft = Qt::AlignLeft | Qt::AlignVCenter;
-const test::formcheck::FontSpec FieldCaption = {"Microsoft Sans Serif", 12, true};
-const test::formcheck::FontSpec Heading = {"Microsoft Sans Serif", 14.25};
-const test::formcheck::FontSpec EntryFont = {"Microsoft Sans Serif", 15.75};
 
 std::vector<Row> userFormRows(const QString& mode)
 {
@@ -44,27 +37,22 @@ std::vector<Row> userFormRows(const QString& mode)
         {"GroupMembershipCheck", Kind::CheckBox, "", {760, 120, 24, 16}, topLeft, Colours::DarkBack},
         {"SelectAllGroupsButton", Kind::Button, "Select All Groups", {384, 272, 400, 32}},
         {"label5", Kind::Label, "Group Memberships:", {384, 112, 400, 32}, topLeft, Colours::DarkLabel,
-         FieldCaption, MiddleLeft},
+         CaptionFont, MiddleLeft},
         {"GroupsBox", Kind::CheckedListBox, "Group1|Group2|Group3", {384, 160, 400, 79}},
         {"CancelButton", Kind::Button, "Cancel", {424, 400, 90, 40}},
         {"ConfirmationButton", Kind::Button, mode, {295, 400, 90, 40}},
-        {"StatusBar", Kind::Label, "", {24, 328, 760, 48}, topLeft, Colours::DarkLabel, Heading},
-        {"label16", Kind::Label, "User Specifications:", {24, 16, 760, 32}, topLeft, Colours::DarkLabel, Heading,
+        {"StatusBar", Kind::Label, "", {24, 328, 760, 48}, topLeft, Colours::DarkLabel, HeadingFont},
+        {"label16", Kind::Label, "User Specifications:", {24, 16, 760, 32}, topLeft, Colours::DarkLabel, HeadingFont,
          MiddleLeft},
         {"AddressBox", Kind::MultilineTextBox, "", {176, 162, 176, 78}, topLeft, Colours::Default,
          {"Microsoft Sans Serif", 9.75}},
         {"SurnameBox", Kind::TextBox, "", {176, 114, 176, 31}, topLeft, Colours::Default, EntryFont},
         {"NameBox", Kind::TextBox, "", {176, 66, 176, 31}, topLeft, Colours::Default, EntryFont},
-        {"label4", Kind::Label, "CardID:", {384, 64, 184, 32}, topLeft, Colours::DarkLabel, FieldCaption,
-         MiddleLeft},
-        {"label3", Kind::Label, "Phone:", {24, 272, 120, 32}, topLeft, Colours::DarkLabel, FieldCaption,
-         MiddleLeft},
-        {"label2", Kind::Label, "Address:", {24, 162, 120, 32}, topLeft, Colours::DarkLabel, FieldCaption,
-         MiddleLeft},
-        {"label1", Kind::Label, "Surname:", {24, 114, 120, 32}, topLeft, Colours::DarkLabel, FieldCaption,
-         MiddleLeft},
-        {"label11", Kind::Label, "Name:", {24, 66, 120, 32}, topLeft, Colours::DarkLabel, FieldCaption,
-         MiddleLeft},
+        {"label4", Kind::Label, "CardID:", {384, 64, 184, 32}, topLeft, Colours::DarkLabel, CaptionFont, MiddleLeft},
+        {"label3", Kind::Label, "Phone:", {24, 272, 120, 32}, topLeft, Colours::DarkLabel, CaptionFont, MiddleLeft},
+        {"label2", Kind::Label, "Address:", {24, 162, 120, 32}, topLeft, Colours::DarkLabel, CaptionFont, MiddleLeft},
+        {"label1", Kind::Label, "Surname:", {24, 114, 120, 32}, topLeft, Colours::DarkLabel, CaptionFont, MiddleLeft},
+        {"label11", Kind::Label, "Name:", {24, 66, 120, 32}, topLeft, Colours::DarkLabel, CaptionFont, MiddleLeft},
     };
 }
 
@@ -152,10 +140,7 @@ TEST(UserFormTest, BuildsItsControlTableInEveryMode)
         SCOPED_TRACE(c.mode.toStdString());
         UserForm dialog(c.mode);
         runEditor(dialog, [&](Editor& editor) {
-            EXPECT_EQ(editor.form.windowTitle(), c.caption);
-            EXPECT_EQ(editor.form.size(), QSize(808, 477));
-            test::formcheck::expectRows(editor.form, userFormRows(c.mode));
-            EXPECT_EQ(test::formcheck::focusCycle(editor.form), c.focusOrder);
+            expectTable(editor.form, c.caption, {808, 477}, userFormRows(c.mode), c.focusOrder);
             test::click(editor.cancel);
         });
     }

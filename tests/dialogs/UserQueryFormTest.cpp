@@ -7,62 +7,61 @@
 namespace Kordex {
 namespace {
 
+using namespace test::formcheck;
 using namespace test::userfilter;
 using test::child;
 
-const FontSpec EntryFont = {"Microsoft Sans Serif", 15.75};
-const FontSpec IDFont = {"Microsoft Sans Serif", 14.25};
-const FontSpec AddressFont = {"Microsoft Sans Serif", 9.75};
+const RowFont IDFont = {"Microsoft Sans Serif", 14.25};
+const RowFont AddressFont = {"Microsoft Sans Serif", 9.75};
 
 // As built and loaded: the load has already captioned the exact ID.
 const std::vector<Row> UserQueryRows = {
-    CheckRow("PhoneCheck", {132, 344, 24, 16}, 104),
-    CheckRow("AddressCheck", {132, 170, 24, 16}, 103),
-    CheckRow("SurnameCheck", {132, 122, 24, 16}, 102),
-    CheckRow("NameCheck", {132, 74, 24, 16}, 101),
-    CheckRow("GroupMembershipCheck", {772, 210, 24, 16}, 100),
-    {"SelectAllGroupsButton", Kind::Button, "Select All Groups", {396, 338, 400, 32}, 99},
-    CaptionRow("label5", "Group Memberships:", {396, 202, 400, 32}, 98),
-    {"GroupsBox", Kind::CheckedListBox, "Group1|Group2|Group3", {396, 242, 400, 79}, 97},
-    CheckRow("CardIDToCheck", {772, 122, 24, 16}, 96),
-    CheckRow("CardIDFromCheck", {556, 122, 24, 16}, 95),
-    {"CardIDFormatSelector", Kind::ComboBox, "Exact|Interval", {612, 74, 176, 21}, 94},
-    {"CancelButton", Kind::Button, "Cancel", {436, 466, 90, 40}, 93},
-    {"ConfirmationButton", Kind::Button, "Add", {307, 466, 90, 40}, 92},
-    {"StatusBar", Kind::Label, "", {36, 402, 760, 48}, 91, Colours::DarkLabel, HeadingFont},
-    {"label16", Kind::Label, "User Specifications:", {36, 26, 760, 32}, 90, Colours::DarkLabel, HeadingFont,
-     MiddleLeft},
-    {"IDToBox", Kind::TextBox, "", {604, 162, 192, 29}, 89, Colours::Default, IDFont},
-    {"PhoneBox", Kind::TextBox, "", {188, 336, 176, 32}, 86, Colours::Default, IDFont},
-    {"IDFromBox", Kind::TextBox, "", {396, 162, 184, 29}, 85, Colours::Default, IDFont},
-    {"AddressBox", Kind::MultilineTextBox, "", {188, 162, 176, 80}, 84, Colours::Default, AddressFont},
-    {"SurnameBox", Kind::TextBox, "", {188, 114, 176, 31}, 83, Colours::Default, EntryFont},
-    {"NameBox", Kind::TextBox, "", {188, 66, 176, 31}, 82, Colours::Default, EntryFont},
-    CaptionRow("ToLabel", "To:", {604, 114, 192, 32}, 88),
-    CaptionRow("FromLabel", "Exact User ID:", {396, 114, 184, 32}, 87),
-    CaptionRow("label4", "CardID:", {396, 66, 400, 32}, 81),
-    CaptionRow("label3", "Phone:", {36, 336, 120, 32}, 80),
-    CaptionRow("label2", "Address:", {36, 162, 120, 32}, 79),
-    CaptionRow("label1", "Surname:", {36, 114, 120, 32}, 78),
-    CaptionRow("label11", "Name:", {36, 66, 120, 32}, 77),
+    checkRow("PhoneCheck", {132, 344, 24, 16}, 104),
+    checkRow("AddressCheck", {132, 170, 24, 16}, 103),
+    checkRow("SurnameCheck", {132, 122, 24, 16}, 102),
+    checkRow("NameCheck", {132, 74, 24, 16}, 101),
+    checkRow("GroupMembershipCheck", {772, 210, 24, 16}, 100),
+    withTab(99, {"SelectAllGroupsButton", Kind::Button, "Select All Groups", {396, 338, 400, 32}}),
+    captionRow("label5", "Group Memberships:", {396, 202, 400, 32}, 98),
+    withTab(97, {"GroupsBox", Kind::CheckedListBox, "Group1|Group2|Group3", {396, 242, 400, 79}}),
+    checkRow("CardIDToCheck", {772, 122, 24, 16}, 96),
+    checkRow("CardIDFromCheck", {556, 122, 24, 16}, 95),
+    withTab(94, {"CardIDFormatSelector", Kind::ComboBox, "Exact|Interval", {612, 74, 176, 21}}),
+    withTab(93, {"CancelButton", Kind::Button, "Cancel", {436, 466, 90, 40}}),
+    withTab(92, {"ConfirmationButton", Kind::Button, "Add", {307, 466, 90, 40}}),
+    headingRow("StatusBar", "", {36, 402, 760, 48}, 91, Qt::AlignLeft | Qt::AlignTop),
+    headingRow("label16", "User Specifications:", {36, 26, 760, 32}, 90),
+    boxRow("IDToBox", {604, 162, 192, 29}, IDFont, 89),
+    boxRow("PhoneBox", {188, 336, 176, 32}, IDFont, 86),
+    boxRow("IDFromBox", {396, 162, 184, 29}, IDFont, 85),
+    boxRow("AddressBox", {188, 162, 176, 80}, AddressFont, 84, Kind::MultilineTextBox),
+    boxRow("SurnameBox", {188, 114, 176, 31}, EntryFont, 83),
+    boxRow("NameBox", {188, 66, 176, 31}, EntryFont, 82),
+    captionRow("ToLabel", "To:", {604, 114, 192, 32}, 88),
+    captionRow("FromLabel", "Exact User ID:", {396, 114, 184, 32}, 87),
+    captionRow("label4", "CardID:", {396, 66, 400, 32}, 81),
+    captionRow("label3", "Phone:", {36, 336, 120, 32}, 80),
+    captionRow("label2", "Address:", {36, 162, 120, 32}, 79),
+    captionRow("label1", "Surname:", {36, 114, 120, 32}, 78),
+    captionRow("label11", "Name:", {36, 66, 120, 32}, 77),
 };
 
 TEST(UserQueryFormTest, BuildsItsControlTableAndTabOrder)
 {
     UserQueryForm dialog("Add");
-    RunDialog(dialog, [](QWidget& form) {
+    runDialog(dialog, [](QWidget& form) {
         EXPECT_EQ(form.objectName(), "UserQueryForm");
         EXPECT_EQ(form.size(), QSize(832, 533));
-        ExpectRows(form, UserQueryRows);
+        expectOnlyRows(form, UserQueryRows);
         // Every box is disabled at first, so the focus starts on the button.
-        EXPECT_EQ(FocusedControl(), "ConfirmationButton");
+        EXPECT_EQ(focusedControl(), "ConfirmationButton");
 
         for (const char* check : {"NameCheck", "SurnameCheck", "AddressCheck", "PhoneCheck", "CardIDFromCheck",
                                   "GroupMembershipCheck"})
             ClickControl(form, check);
         ChooseFormat(form, 1);
         ClickControl(form, "CardIDToCheck");
-        EXPECT_EQ(FocusCycle(60), RotatedTo(TabOrder(UserQueryRows), FocusedControl()));
+        EXPECT_EQ(focusCycle(form, 60), rotatedTo(tabOrder(UserQueryRows), focusedControl()));
     });
 }
 
@@ -87,7 +86,7 @@ TEST(UserQueryFormTest, EachModeHasItsCaptionQuestionAndHelp)
         SCOPED_TRACE(m.mode.toStdString());
         UserQueryForm dialog(m.mode);
         const bool asks = !m.confirmationCaption.isEmpty();
-        const ui::DialogResult result = RunDialog(dialog, [&](QWidget& form) {
+        const ui::DialogResult result = runDialog(dialog, [&](QWidget& form) {
             EXPECT_EQ(form.windowTitle(), m.caption);
             EXPECT_EQ(child<ui::Button>(form, "ConfirmationButton")->text(), m.mode);
             EXPECT_EQ(HelpOf(form, "ConfirmationButton"), m.confirmHelp);
@@ -113,7 +112,7 @@ TEST(UserQueryFormTest, EachModeHasItsCaptionQuestionAndHelp)
 TEST(UserQueryFormTest, NoKeepsEveryEntryAndTheNextClickAsksAgain)
 {
     UserQueryForm dialog("Remove");
-    const ui::DialogResult result = RunDialog(dialog, [](QWidget& form) {
+    const ui::DialogResult result = runDialog(dialog, [](QWidget& form) {
         ClickControl(form, "NameCheck");
         TypeInto(form, "NameBox", "Ann");
         ChooseFormat(form, 1);
@@ -142,7 +141,7 @@ TEST(UserQueryFormTest, CancelClosesAtOnceWithoutValidating)
 {
     UserQueryForm dialog("Delete");
     test::MessageBoxProbe noBoxExpected(QStringList{});
-    const ui::DialogResult result = RunDialog(dialog, [](QWidget& form) {
+    const ui::DialogResult result = runDialog(dialog, [](QWidget& form) {
         ClickControl(form, "NameCheck");
         ClickControl(form, "CancelButton");
         EXPECT_FALSE(form.isVisible());
