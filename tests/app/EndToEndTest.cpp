@@ -4,11 +4,9 @@
 #include "app/PasswordForm.h"
 #include "app/Startup.h"
 #include "tests/app/TemporaryConfigHome.h"
+#include "tests/mainwindow/MainSnapshot.h"
 #include "tests/support/Probe.h"
 #include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/ComboBox.h"
-#include "ui/Label.h"
 #include "ui/TextBox.h"
 
 #include <QApplication>
@@ -27,31 +25,6 @@ QWidget* mainWindow()
         if (window->objectName() == "Main" && window->isVisible())
             return window;
     return nullptr;
-}
-
-// Everything a user can see change in the main window.
-QStringList snapshotOf(QWidget& window)
-{
-    QStringList state;
-    for (QWidget* control : window.findChildren<QWidget*>()) {
-        if (control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
-            continue;
-        QString text;
-        if (auto* label = qobject_cast<ui::Label*>(control))
-            text = label->text();
-        else if (auto* button = qobject_cast<ui::Button*>(control))
-            text = button->text();
-        else if (auto* box = qobject_cast<ui::TextBox*>(control))
-            text = box->text();
-        else if (auto* combo = qobject_cast<ui::ComboBox*>(control))
-            text = QString("%1 %2 %3").arg(combo->selectedIndex()).arg(combo->text()).arg(combo->count());
-        state << QString("%1 %2 %3 %4 %5")
-                     .arg(control->objectName(), text)
-                     .arg(control->isEnabled())
-                     .arg(control->isVisible())
-                     .arg(control->geometry().topLeft().x());
-    }
-    return state;
 }
 
 struct Opening {
@@ -77,7 +50,7 @@ const std::vector<Opening> Openings = {
 
 void visitEveryWindow(QWidget& window)
 {
-    const QStringList before = snapshotOf(window);
+    const Snapshot before = snapshotOf(window);
     auto& state = *child<ui::Button>(window, "StateToggle");
     for (const Opening& opening : Openings) {
         SCOPED_TRACE(opening.button);

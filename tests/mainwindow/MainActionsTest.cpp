@@ -1,3 +1,4 @@
+#include "tests/mainwindow/MainSnapshot.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include "dialogs/ChangePasswordForm.h"
@@ -17,39 +18,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 
 namespace Kordex::test {
 namespace {
-
-using Snapshot = std::map<QString, std::tuple<QString, bool, int>>;
-
-// Text, enabled state and selection of every named control but the status
-// line, which follows the pointer.
-Snapshot snapshotOf(QWidget& window)
-{
-    Snapshot snapshot;
-    for (QWidget* widget : window.findChildren<QWidget*>()) {
-        const QString name = widget->objectName();
-        if (name.isEmpty() || name.startsWith("qt_") || name == "StatusBar")
-            continue;
-        QString text;
-        int selected = -2;
-        if (auto* label = qobject_cast<ui::Label*>(widget))
-            text = label->text();
-        else if (auto* button = qobject_cast<ui::Button*>(widget))
-            text = button->text();
-        else if (auto* box = qobject_cast<ui::TextBox*>(widget))
-            text = box->text();
-        else if (auto* combo = qobject_cast<ui::ComboBox*>(widget)) {
-            text = combo->text();
-            selected = combo->selectedIndex();
-        }
-        snapshot[name] = {text, widget->isEnabled(), selected};
-    }
-    return snapshot;
-}
 
 // Closes and counts every form of type F that appears on screen while it
 // lives: a form that should not open at all shows up here instead of hanging.
