@@ -60,7 +60,9 @@ TextBox::TextBox(QWidget* parent, const Props& props) : Control(parent)
         editor = line_;
     }
     editor->setGeometry(rect());
-    setReadOnly(props.readOnly);
+    // An editable box keeps the inherited palette: no palette work on the way.
+    if (props.readOnly)
+        setReadOnly(true);
     editor->installEventFilter(this);
     setFocusProxy(editor);
     setFocusPolicy(Qt::StrongFocus);
