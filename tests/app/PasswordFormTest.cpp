@@ -1,8 +1,8 @@
 #include "app/PasswordForm.h"
 
-#include "tests/app/TemporaryConfigHome.h"
 #include "tests/dialogs/FormCheck.h"
 #include "tests/support/Probe.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
 #include "ui/TextBox.h"
 

@@ -1,9 +1,9 @@
 #include "dialogs/ChangePasswordForm.h"
 
 #include "app/PasswordForm.h"
-#include "tests/app/TemporaryConfigHome.h"
 #include "tests/dialogs/FormCheck.h"
 #include "tests/support/Probe.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
 #include "ui/TextBox.h"
 

@@ -1,4 +1,4 @@
-#include "app/AdministratorPassword.h"
+#include "passwordstore/AdministratorPassword.h"
 
 #include <QDir>
 #include <QDirIterator>
