@@ -3,21 +3,31 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sodium.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace Kordex {
 
 namespace {
 
 constexpr const char* StoreFileName = "administrator-password";
-constexpr QFileDevice::Permissions OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions OwnerOnlyFolder = OwnerOnlyFile | QFileDevice::ExeOwner;
+constexpr mode_t OwnerOnlyFile = S_IRUSR | S_IWUSR;
+constexpr mode_t OwnerOnlyFolder = S_IRWXU;
+constexpr mode_t GroupAndOther = S_IRWXG | S_IRWXO;
+// One hash line fits in crypto_pwhash_STRBYTES; reading one byte more tells
+// a longer file apart, and nothing beyond that is ever read.
+constexpr size_t ReadBound = crypto_pwhash_STRBYTES + 1;
 
 bool sodiumReady()
 {
@@ -43,25 +53,96 @@ unsigned long long passwordLength(const QString& password)
     return static_cast<unsigned long long>(password.size()) * sizeof(char16_t);
 }
 
-enum class StoreState { Absent, Present, Unreadable };
-
-StoreState storeState(const QString& path)
+QByteArray nativePath(const QString& path)
 {
-    std::error_code error;
-    const auto status = std::filesystem::status(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return StoreState::Absent;
-    return error ? StoreState::Unreadable : StoreState::Present;
+    return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
-// The stored hash string, empty when the file cannot be read or holds
-// anything but one hash line.
-QByteArray readHash(const QString& path)
+QByteArray parentOf(const QByteArray& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    return QByteArray::fromStdString(std::filesystem::path(path.toStdString()).parent_path().string());
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+int retryOnInterrupt(const auto& call)
+{
+    int result;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
+}
+
+enum class Lookup { Absent, Present, Damaged };
+
+// What lies at path, links followed: an entry of the wanted type, nothing at
+// all, or damage. Nothing at all means no entry at path and a real folder as
+// the nearest existing entry above it; a link that leads nowhere, or a file
+// where a folder of the path belongs, is damage, as is anything that cannot
+// be looked at.
+Lookup lookUp(const QByteArray& path, mode_t wantedType)
+{
+    struct stat status {};
+    if (::stat(path.constData(), &status) == 0)
+        return (status.st_mode & S_IFMT) == wantedType ? Lookup::Present : Lookup::Damaged;
+    if (errno != ENOENT && errno != ENOTDIR)
+        return Lookup::Damaged;
+    for (QByteArray entry = path;; entry = parentOf(entry)) {
+        struct stat own {};
+        if (::lstat(entry.constData(), &own) == 0) {
+            if (entry == path)
+                return Lookup::Damaged;
+            return ::stat(entry.constData(), &status) == 0 && S_ISDIR(status.st_mode) ? Lookup::Absent
+                                                                                       : Lookup::Damaged;
+        }
+        if (errno != ENOENT && errno != ENOTDIR)
+            return Lookup::Damaged;
+    }
+}
+
+struct Stored {
+    Lookup state = Lookup::Damaged;
+    QByteArray hash;  // when Present
+};
+
+// The stored hash. Never blocks: a FIFO or device is refused before it is
+// opened, the open does not wait for a writer in case one was put there
+// meanwhile, and what was opened must still be a regular file.
+Stored readStore(const QByteArray& path)
+{
+    const Lookup state = lookUp(path, S_IFREG);
+    if (state != Lookup::Present)
+        return {state, {}};
+    const int fd =
+        retryOnInterrupt([&] { return ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+    if (fd < 0)
         return {};
-    QByteArray content = file.read(crypto_pwhash_STRBYTES + 1);
+    QByteArray content(ReadBound, '\0');
+    qsizetype got = 0;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        while (got < content.size()) {
+            const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n < 0)
+                    got = -1;
+                break;
+            }
+            got += n;
+        }
+    } else {
+        got = -1;
+    }
+    ::close(fd);
+    if (got < 0)
+        return {};
+    content.truncate(got);
     if (content.size() > qsizetype(crypto_pwhash_STRBYTES) || !content.endsWith('\n'))
         return {};
     content.chop(1);
@@ -69,7 +150,44 @@ QByteArray readHash(const QString& path)
         || crypto_pwhash_str_needs_rehash(content.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
         return {};
-    return content;
+    return {Lookup::Present, content};
+}
+
+// Creates the store's folder, readable by its owner only, and the folders
+// above it as any program would; 0 or the system's error.
+int makeFolder(const QByteArray& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(parentOf(folder).toStdString()), error);
+    if (error)
+        return error.value();
+    return ::mkdir(folder.constData(), OwnerOnlyFolder) == 0 ? 0 : errno;
+}
+
+// Takes group and other access away from path, never adding any: what the
+// owner has taken from itself stays taken.
+int withdrawGroupAndOther(const QByteArray& path)
+{
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return errno;
+    if ((status.st_mode & GroupAndOther) == 0)
+        return 0;
+    return ::chmod(path.constData(), status.st_mode & 07777 & ~GroupAndOther) == 0 ? 0 : errno;
+}
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + written, data.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        written += n;
+    }
+    return true;
 }
 
 }  // namespace
@@ -88,18 +206,18 @@ QString AdministratorPassword::filePath() const
 
 AdministratorPassword::Verdict AdministratorPassword::check(const QString& entered) const
 {
-    switch (storeState(filePath())) {
-    case StoreState::Absent:
+    const Stored stored = readStore(nativePath(filePath()));
+    switch (stored.state) {
+    case Lookup::Absent:
         return entered == initialPassword() ? Verdict::Matches : Verdict::DoesNotMatch;
-    case StoreState::Unreadable:
+    case Lookup::Damaged:
         return Verdict::StoreUnreadable;
-    case StoreState::Present:
+    case Lookup::Present:
         break;
     }
-    const QByteArray hash = readHash(filePath());
-    if (hash.isEmpty() || !sodiumReady())
+    if (!sodiumReady())
         return Verdict::StoreUnreadable;
-    return crypto_pwhash_str_verify(hash.constData(), passwordBytes(entered), passwordLength(entered)) == 0
+    return crypto_pwhash_str_verify(stored.hash.constData(), passwordBytes(entered), passwordLength(entered)) == 0
                ? Verdict::Matches
                : Verdict::DoesNotMatch;
 }
@@ -120,20 +238,61 @@ bool AdministratorPassword::replace(const QString& newPassword, QString* failure
         != 0)
         return fail(QStringLiteral("there is not enough memory to compute the password hash"));
 
-    if (!QDir().mkpath(folder_) || !QFile::setPermissions(folder_, OwnerOnlyFolder))
-        return fail(QStringLiteral("the folder %1 cannot be created or protected").arg(QDir::toNativeSeparators(folder_)));
+    const QByteArray folder = nativePath(folder_);
+    const QString shownFolder = QDir::toNativeSeparators(folder_);
+    if (lookUp(folder, S_IFDIR) != Lookup::Present) {
+        if (const int error = makeFolder(folder))
+            return fail(QStringLiteral("the folder %1 cannot be created: %2").arg(shownFolder, systemError(error)));
+    }
+    if (const int error = withdrawGroupAndOther(folder))
+        return fail(QStringLiteral("the folder %1 cannot be protected: %2").arg(shownFolder, systemError(error)));
 
-    // QSaveFile writes a new file beside the old one and renames it over the
-    // old one only once everything is on disk: a crash or a full disk leaves
-    // the previous password in force. Unbuffered, because a buffered short
-    // write (a full disk) is lost on the way and the cut file committed.
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !file.setPermissions(OwnerOnlyFile))
-        return fail(file.errorString());
+    // A linked store file is replaced where the link leads, so the link stays.
+    QByteArray target = nativePath(filePath());
+    const QString shownFile = QDir::toNativeSeparators(filePath());
+    struct stat old {};
+    const bool replacing = ::stat(target.constData(), &old) == 0;
+    if (replacing) {
+        char* resolved = ::realpath(target.constData(), nullptr);
+        // A file its owner made read-only is not changed either.
+        if (!resolved || ::access(resolved, W_OK) != 0) {
+            const int error = errno;
+            std::free(resolved);
+            return fail(QStringLiteral("the file %1 cannot be written: %2").arg(shownFile, systemError(error)));
+        }
+        target = resolved;
+        std::free(resolved);
+    }
+
+    // The new hash goes into a file of its own beside the old one, which it
+    // replaces only once it is complete on disk: a crash or a full disk
+    // leaves the previous password in force.
+    const QByteArray targetFolder = parentOf(target);
+    QByteArray temporary = targetFolder + "/." + StoreFileName + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(QStringLiteral("no file can be written in the folder %1: %2")
+                        .arg(QDir::toNativeSeparators(QFile::decodeName(targetFolder)), systemError(errno)));
     QByteArray line(hash);
     line.append('\n');
-    if (file.write(line) != line.size() || !file.commit())
-        return fail(file.errorString());
+    const mode_t mode = replacing ? old.st_mode & OwnerOnlyFile : OwnerOnlyFile;
+    int error = 0;
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, line) || ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temporary.constData(), target.constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temporary.constData());
+        return fail(QStringLiteral("the file %1 cannot be written: %2").arg(shownFile, systemError(error)));
+    }
+    // The rename itself reaches the disk with its folder.
+    const int folderFd = ::open(targetFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
     return true;
 }
 
