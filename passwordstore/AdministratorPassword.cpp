@@ -68,15 +68,6 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-int retryOnInterrupt(const auto& call)
-{
-    int result;
-    do
-        result = call();
-    while (result < 0 && errno == EINTR);
-    return result;
-}
-
 enum class Lookup { Absent, Present, Damaged };
 
 // What lies at path, links followed: an entry of the wanted type, nothing at
@@ -105,7 +96,7 @@ Lookup lookUp(const QByteArray& path, mode_t wantedType)
 }
 
 struct Stored {
-    Lookup state = Lookup::Damaged;
+    Lookup state;
     QByteArray hash;  // when Present
 };
 
@@ -117,39 +108,33 @@ Stored readStore(const QByteArray& path)
     const Lookup state = lookUp(path, S_IFREG);
     if (state != Lookup::Present)
         return {state, {}};
-    const int fd =
-        retryOnInterrupt([&] { return ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return {};
+        return {Lookup::Damaged, {}};
+    struct stat status {};
+    bool readable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     QByteArray content(ReadBound, '\0');
     qsizetype got = 0;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        while (got < content.size()) {
-            const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n < 0)
-                    got = -1;
-                break;
-            }
+    while (readable && got < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+        if (n == 0)
+            break;
+        if (n > 0)
             got += n;
-        }
-    } else {
-        got = -1;
+        else if (errno != EINTR)
+            readable = false;
     }
     ::close(fd);
-    if (got < 0)
-        return {};
+    if (!readable)
+        return {Lookup::Damaged, {}};
     content.truncate(got);
     if (content.size() > qsizetype(crypto_pwhash_STRBYTES) || !content.endsWith('\n'))
-        return {};
+        return {Lookup::Damaged, {}};
     content.chop(1);
     if (content.isEmpty() || content.contains('\0')
         || crypto_pwhash_str_needs_rehash(content.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
-        return {};
+        return {Lookup::Damaged, {}};
     return {Lookup::Present, content};
 }
 
