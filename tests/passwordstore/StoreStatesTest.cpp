@@ -14,6 +14,7 @@
 #include "tests/support/TemporaryConfigHome.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -313,7 +314,7 @@ std::optional<QByteArray> inChild(const Identity& owner, const std::function<QBy
 }
 
 // Every entry below root as seen from outside, links not followed: type,
-// mode, owner and content or link target.
+// mode, owner and a digest of the content or the link target.
 std::map<std::string, std::string> snapshot(const QString& root)
 {
     namespace fs = std::filesystem;
@@ -331,7 +332,11 @@ std::map<std::string, std::string> snapshot(const QString& root)
             description += " -> " + fs::read_symlink(it->path(), error).string();
         } else if (S_ISREG(status.st_mode)) {
             QFile file(QFile::decodeName(it->path().c_str()));
-            description += file.open(QIODevice::ReadOnly) ? " " + file.readAll().toHex().toStdString() : " unreadable";
+            description += file.open(QIODevice::ReadOnly)
+                               ? " " + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                           .toHex()
+                                           .toStdString()
+                               : " unreadable";
         }
         entries[it->path().string()] = description;
     }
