@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AdministratorPassword.h"
+#include "passwordstore/AdministratorPassword.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/Label.h"

@@ -2,10 +2,10 @@
 // the same run: process start to the login dialog on screen, a click on Login
 // to the main window on screen, and the cost of one password check.
 
-#include "app/AdministratorPassword.h"
 #include "app/PasswordForm.h"
 #include "app/Startup.h"
 #include "mainwindow/Main.h"
+#include "passwordstore/AdministratorPassword.h"
 #include "ui/TextBox.h"
 
 #include <QApplication>

@@ -87,13 +87,16 @@ bool ChangePasswordForm::InputValidation()
                  "New Password and Confirm New Password fields do not match\n");
     report.check(newPassword.size() < 6, "New Password is too small;it must be at least six characters length\n");
     report.check(newPassword == CurrentPasswordBox->text(), "New Password is equal to the Current Password\n");
+    // A store that cannot be read says nothing about the entry, so it is not
+    // blamed on the administrator: the store's own message stands for it.
     const auto verdict = password_.check(CurrentPasswordBox->text());
-    report.check(verdict != AdministratorPassword::Verdict::Matches, "Current Password is not correct\n");
+    const bool unreadable = verdict == AdministratorPassword::Verdict::StoreUnreadable;
+    report.check(verdict == AdministratorPassword::Verdict::DoesNotMatch, "Current Password is not correct\n");
     const bool failed = report.Show();
-    if (verdict == AdministratorPassword::Verdict::StoreUnreadable)
+    if (unreadable)
         ui::MessageBox::Show(password_.unreadableMessage(), Caption, ui::MessageBoxButtons::OK,
                              ui::MessageBoxIcon::Error);
-    return failed;
+    return failed || unreadable;
 }
 
 void ChangePasswordForm::ConfirmationButton_Click()

@@ -3,9 +3,9 @@
 
 #include "app/PasswordForm.h"
 #include "app/Startup.h"
-#include "tests/app/TemporaryConfigHome.h"
 #include "tests/mainwindow/MainSnapshot.h"
 #include "tests/support/Probe.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
 #include "ui/TextBox.h"
 

@@ -1,13 +1,15 @@
 #include "app/PasswordForm.h"
 
-#include "tests/app/TemporaryConfigHome.h"
 #include "tests/dialogs/FormCheck.h"
 #include "tests/support/Probe.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
 #include "ui/TextBox.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace Kordex {
 namespace {
@@ -117,24 +120,46 @@ TEST_F(PasswordFormTest, OnlyTheAdministratorPasswordLogsIn)
     }
 }
 
-TEST_F(PasswordFormTest, AnUnreadableStoreRefusesEvenTheInitialPasswordAndNamesTheFile)
+TEST_F(PasswordFormTest, ADamagedStoreRefusesEvenTheInitialPasswordAndNamesTheFile)
 {
-    const AdministratorPassword store = home.store();
-    ASSERT_TRUE(QDir().mkpath(store.filePath()));  // a folder where the file belongs
-    test::MessageBoxProbe probe({"OK"});
-    PasswordForm form;
-    test::onNextDialog<PasswordForm>([&](PasswordForm& shown) {
-        test::type(textBox(shown, "PasswordBox"), "admin");
-        clickButton(shown, "ConfirmationButton");
-        const test::MessageBoxRecord& box = probe.only();
-        EXPECT_EQ(box.text, store.unreadableMessage());
-        EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(store.filePath())));
-        EXPECT_EQ(box.caption, Caption);
-        EXPECT_EQ(box.icon, ui::MessageBoxIcon::Error);
-        EXPECT_EQ(textBox(shown, "PasswordBox").text(), "");
-        clickButton(shown, "CancelButton");
-    });
-    EXPECT_EQ(form.ShowDialog(), ui::DialogResult::Cancel);
+    struct Case {
+        const char* what;
+        std::function<void(const QString& folder, const QString& file)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"a folder where the file belongs", [](const QString&, const QString& file) { QDir().mkpath(file); }},
+        {"a link to nowhere as the file",
+         [](const QString& folder, const QString& file) {
+             QDir().mkpath(folder);
+             QFile::link(folder + "/nowhere", file);
+         }},
+        {"a file where the folder belongs",
+         [](const QString& folder, const QString&) {
+             QDir().mkpath(QFileInfo(folder).path());
+             QFile blocker(folder);
+             blocker.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TemporaryConfigHome caseHome;
+        const AdministratorPassword store = caseHome.store();
+        c.damage(AdministratorPassword::DefaultFolder(), store.filePath());
+        test::MessageBoxProbe probe({"OK"});
+        PasswordForm form;
+        test::onNextDialog<PasswordForm>([&](PasswordForm& shown) {
+            test::type(textBox(shown, "PasswordBox"), "admin");
+            clickButton(shown, "ConfirmationButton");
+            const test::MessageBoxRecord& box = probe.only();
+            EXPECT_EQ(box.text, store.unreadableMessage());
+            EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(store.filePath())));
+            EXPECT_EQ(box.caption, Caption);
+            EXPECT_EQ(box.icon, ui::MessageBoxIcon::Error);
+            EXPECT_EQ(textBox(shown, "PasswordBox").text(), "");
+            clickButton(shown, "CancelButton");
+        });
+        EXPECT_EQ(form.ShowDialog(), ui::DialogResult::Cancel);
+    }
 }
 
 TEST_F(PasswordFormTest, EnterAndEscapeDoNothingWhileTheKeyboardReachesTheButtons)

@@ -2,8 +2,8 @@
 
 #include "app/PasswordForm.h"
 #include "mainwindow/Main.h"
-#include "tests/app/TemporaryConfigHome.h"
 #include "tests/support/Probe.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
 #include "ui/TextBox.h"
 

@@ -1,9 +1,9 @@
 #include "dialogs/ChangePasswordForm.h"
 
 #include "app/PasswordForm.h"
-#include "tests/app/TemporaryConfigHome.h"
 #include "tests/dialogs/FormCheck.h"
 #include "tests/support/Probe.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
 #include "ui/TextBox.h"
 
@@ -12,6 +12,11 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace Kordex {
 namespace {
@@ -184,55 +189,77 @@ TEST_F(ChangePasswordFormTest, AConfirmedChangeIsWhatTheNextLoginAccepts)
     }
 }
 
-TEST_F(ChangePasswordFormTest, AChangeThatCannotBeStoredSaysSoAndKeepsTheDialogAndTheOldPassword)
+TEST_F(ChangePasswordFormTest, AChangeThatCannotBeStoredNamesTheCauseAndKeepsTheDialogAndTheOldPassword)
 {
-    // The configuration home lies below a plain file, so the store's folder
-    // cannot be made; nothing is stored there yet, so the initial password
-    // is the current one.
-    QFile blocker(QDir(home.root()).filePath("blocker"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    home.use(blocker.fileName());
-
+    // A file size limit makes the write fail after its first bytes, as a
+    // full disk would; the signal it raises is ignored so the write reports it.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     test::MessageBoxProbe probe({"Yes", "OK"});
     ChangePasswordForm dialog;
     test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
-        enter(shown, {"admin", "new-password", "new-password"});
+        enter(shown, {Current, "new-password", "new-password"});
+        rlimit tiny = saved;
+        tiny.rlim_cur = 8;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
         clickButton(shown, "ConfirmationButton");
+        ::setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_TRUE(shown.isVisible());
         clickButton(shown, "CancelButton");
     });
     EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
     ASSERT_EQ(probe.count(), 2);
     const test::MessageBoxRecord& failure = probe.seen()[1];
-    EXPECT_TRUE(failure.text.startsWith("The new password could not be saved")) << failure.text.toStdString();
-    EXPECT_FALSE(failure.text.contains("new-password"));
+    EXPECT_EQ(failure.text, QString("The new password could not be saved: the file %1 cannot be written: %2.\n\n"
+                                    "The current password is still in force.")
+                                .arg(QDir::toNativeSeparators(home.store().filePath()),
+                                     QString::fromLocal8Bit(std::strerror(EFBIG))));
     EXPECT_EQ(failure.caption, Caption);
     EXPECT_EQ(failure.icon, ui::MessageBoxIcon::Error);
-    EXPECT_EQ(home.store().check("admin"), Verdict::Matches);
+    EXPECT_EQ(home.store().check(Current), Verdict::Matches);
     EXPECT_EQ(home.store().check("new-password"), Verdict::DoesNotMatch);
 }
 
-TEST_F(ChangePasswordFormTest, AnUnreadableStoreRefusesTheChangeAndNamesTheFile)
+TEST_F(ChangePasswordFormTest, AnUnreadableStoreIsNamedWithoutBlamingTheCurrentPassword)
 {
     QFile file(home.store().filePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("damaged\n");
     file.close();
 
-    test::MessageBoxProbe probe({"OK", "OK"});
-    ChangePasswordForm dialog;
-    test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
-        enter(shown, {Current, "new-password", "new-password"});
-        clickButton(shown, "ConfirmationButton");
-        clickButton(shown, "CancelButton");
-    });
-    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
-    ASSERT_EQ(probe.count(), 2);
-    EXPECT_EQ(probe.seen()[0].text, ReportHeader + WrongCurrent);
-    EXPECT_EQ(probe.seen()[1].text, home.store().unreadableMessage());
-    EXPECT_EQ(probe.seen()[1].icon, ui::MessageBoxIcon::Error);
-    EXPECT_EQ(home.store().check("new-password"), Verdict::StoreUnreadable);
+    struct Case {
+        const char* what;
+        Entries entries;
+        QStringList lines;  // the rule lines still reported before the store's message
+    };
+    const std::vector<Case> cases = {
+        {"valid entries", {Current, "new-password", "new-password"}, {}},
+        {"broken rules", {Current, "new", "other"}, {Mismatch, TooShort}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MessageBoxProbe probe(c.lines.isEmpty() ? QStringList{"OK"} : QStringList{"OK", "OK"});
+        ChangePasswordForm dialog;
+        test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
+            enter(shown, c.entries);
+            clickButton(shown, "ConfirmationButton");
+            EXPECT_TRUE(shown.isVisible());
+            clickButton(shown, "CancelButton");
+        });
+        EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+        ASSERT_EQ(probe.count(), c.lines.isEmpty() ? 1 : 2);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(probe.seen()[0].text, ReportHeader + c.lines.join(""));
+        }
+        const test::MessageBoxRecord& store = probe.seen().back();
+        EXPECT_EQ(store.text, home.store().unreadableMessage());
+        EXPECT_EQ(store.caption, Caption);
+        EXPECT_EQ(store.icon, ui::MessageBoxIcon::Error);
+        EXPECT_EQ(home.store().check("new-password"), Verdict::StoreUnreadable);
+    }
 }
 
 TEST_F(ChangePasswordFormTest, CancelAndTheCloseBoxCloseWithoutAnyCheck)

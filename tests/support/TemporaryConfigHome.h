@@ -4,7 +4,7 @@
 // administrator password store that the forms build by default starts empty
 // and is thrown away afterwards. Build it before the forms under test.
 
-#include "app/AdministratorPassword.h"
+#include "passwordstore/AdministratorPassword.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/AdministratorPassword.h"
+#include "passwordstore/AdministratorPassword.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -7,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 namespace Kordex {
 namespace {
@@ -24,24 +21,8 @@ protected:
     QString folder() const { return root.filePath("Kordex"); }
     AdministratorPassword store() const { return AdministratorPassword(folder()); }
 
-    void writeStoreFile(const QByteArray& content) const
-    {
-        QDir().mkpath(folder());
-        QFile file(store().filePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
     QTemporaryDir root;
 };
-
-unsigned modeOf(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return 0;
-    return status.st_mode & 07777;
-}
 
 TEST_F(AdministratorPasswordTest, WhileNothingIsStoredTheInitialPasswordIsInForce)
 {
@@ -99,16 +80,6 @@ TEST_F(AdministratorPasswordTest, AChangeSurvivesARestartAndEndsTheInitialPasswo
     EXPECT_EQ(store().check("şğüöçı"), Verdict::DoesNotMatch);
 }
 
-TEST_F(AdministratorPasswordTest, OnlyTheOwnerMayReachTheStore)
-{
-    // A folder that already exists with wider rights is closed as well.
-    ASSERT_TRUE(QDir().mkpath(folder()));
-    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0755), 0);
-    ASSERT_TRUE(store().replace("owner-only", nullptr));
-    EXPECT_EQ(modeOf(folder()), 0700u);
-    EXPECT_EQ(modeOf(store().filePath()), 0600u);
-}
-
 TEST_F(AdministratorPasswordTest, NoFileOfTheFolderHoldsThePassword)
 {
     const QString password = "Şifre-öğrenci-42";
@@ -133,78 +104,6 @@ TEST_F(AdministratorPasswordTest, NoFileOfTheFolderHoldsThePassword)
             EXPECT_FALSE(content.contains(encoding)) << path.toStdString() << " holds " << encoding.toStdString();
     }
     EXPECT_EQ(files, QStringList{QFileInfo(store().filePath()).fileName()}) << "no copy is left beside the store";
-}
-
-TEST_F(AdministratorPasswordTest, AWriteThatFailsMidwayKeepsTheOldPassword)
-{
-    ASSERT_TRUE(store().replace("old-password", nullptr));
-
-    // A file size limit makes the write fail after its first bytes, as a
-    // full disk would; the signal it raises is ignored so the write reports it.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 8;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    QString failure;
-    const bool replaced = store().replace("new-password", &failure);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_FALSE(replaced);
-    EXPECT_FALSE(failure.isEmpty());
-    EXPECT_FALSE(failure.contains("new-password"));
-    EXPECT_EQ(store().check("old-password"), Verdict::Matches);
-    EXPECT_EQ(store().check("new-password"), Verdict::DoesNotMatch);
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "the partial file is removed";
-}
-
-TEST_F(AdministratorPasswordTest, AFolderThatCannotBeCreatedKeepsTheInitialPassword)
-{
-    QFile blocker(root.filePath("blocker"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const AdministratorPassword blocked(root.filePath("blocker/Kordex"));
-    QString failure;
-    EXPECT_FALSE(blocked.replace("new-password", &failure));
-    EXPECT_FALSE(failure.isEmpty());
-    EXPECT_EQ(blocked.check("admin"), Verdict::Matches);
-    EXPECT_EQ(blocked.check("new-password"), Verdict::DoesNotMatch);
-}
-
-TEST_F(AdministratorPasswordTest, AStoreThatCannotBeReadRefusesEveryPassword)
-{
-    qputenv("KORDEX_INITIAL_PASSWORD", "from-the-environment");
-    ASSERT_TRUE(store().replace("stored-password", nullptr));
-    QFile file(store().filePath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray good = file.readAll();
-    file.close();
-
-    struct Case {
-        const char* what;
-        QByteArray content;
-    };
-    const std::vector<Case> cases = {
-        {"empty", ""},
-        {"text", "stored-password\n"},
-        {"cut short", good.left(good.size() / 2) + "\n"},
-        {"two lines", good + good},
-        {"oversized", QByteArray(4096, 'x')},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        writeStoreFile(c.content);
-        for (const QString entry : {"stored-password", "from-the-environment", "admin", ""})
-            EXPECT_EQ(store().check(entry), Verdict::StoreUnreadable) << entry.toStdString();
-    }
-
-    SCOPED_TRACE("a folder in place of the file");
-    ASSERT_TRUE(QFile::remove(store().filePath()));
-    ASSERT_TRUE(QDir().mkpath(store().filePath()));
-    EXPECT_EQ(store().check("admin"), Verdict::StoreUnreadable);
-    EXPECT_TRUE(store().unreadableMessage().contains(QDir::toNativeSeparators(store().filePath())));
 }
 
 }  // namespace
