@@ -60,6 +60,8 @@ void PrepareApplication(QApplication& app)
     ui::InitializeApplication(app);
     QApplication::setOrganizationName(QStringLiteral("Kordex"));
     QApplication::setApplicationName(QStringLiteral("Kordex"));
+    // Wayland desktops match windows to the menu entry by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kordex.Kordex"));
 }
 
 int LogInAndRun()
