@@ -31,7 +31,8 @@ void PasswordForm::InitializeComponent()
                                     .tab = 127,
                                     .anchor = ui::Anchor::Left,
                                     .look = ui::EntryFont,
-                                    .passwordChar = QChar('*')});
+                                    .passwordChar = QChar('*'),
+                                    .caption = "label4"});
     label4 = add<ui::Label>({.name = "label4",
                              .text = "Password:",
                              .location = {28, 64},

@@ -26,7 +26,8 @@ void ChangePasswordForm::InitializeComponent()
                                                    .tab = 138,
                                                    .anchor = ui::Anchor::Left,
                                                    .look = ui::EntryFont,
-                                                   .passwordChar = QChar('*')});
+                                                   .passwordChar = QChar('*'),
+                                                   .caption = "label3"});
     label3 = add<ui::Label>({.name = "label3",
                              .text = "Confirm New Password:",
                              .location = {12, 160},
@@ -41,7 +42,8 @@ void ChangePasswordForm::InitializeComponent()
                                        .tab = 136,
                                        .anchor = ui::Anchor::Left,
                                        .look = ui::EntryFont,
-                                       .passwordChar = QChar('*')});
+                                       .passwordChar = QChar('*'),
+                                       .caption = "label2"});
     label2 = add<ui::Label>({.name = "label2",
                              .text = "New Password:",
                              .location = {12, 112},
@@ -62,7 +64,8 @@ void ChangePasswordForm::InitializeComponent()
                                            .tab = 132,
                                            .anchor = ui::Anchor::Left,
                                            .look = ui::EntryFont,
-                                           .passwordChar = QChar('*')});
+                                           .passwordChar = QChar('*'),
+                                           .caption = "label4"});
     label4 = add<ui::Label>({.name = "label4",
                              .text = "Current Password:",
                              .location = {12, 64},

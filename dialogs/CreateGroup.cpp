@@ -38,14 +38,14 @@ void CreateGroup::InitializeComponent()
                              .size = {232, 32}, .tab = 23, .anchor = ui::Anchor::None, .look = Heading});
     GroupInfoBox = add<ui::TextBox>({.name = "GroupInfoBox", .text = "", .location = {32, 152},
                                      .size = {232, 88}, .tab = 22, .anchor = ui::Anchor::None,
-                                     .multiline = true});
+                                     .multiline = true, .caption = "label12"});
     label12 = add<ui::Label>({.name = "label12", .text = "Group Information:", .location = {32, 104},
                               .size = {232, 32}, .tab = 21, .anchor = ui::Anchor::None,
                               .look = FieldCaption});
     label11 = add<ui::Label>({.name = "label11", .text = "Name:", .location = {32, 56}, .size = {80, 32},
                               .tab = 20, .anchor = ui::Anchor::None, .look = FieldCaption});
     GroupNameBox = add<ui::TextBox>({.name = "GroupNameBox", .text = "", .location = {128, 56},
-                                     .size = {136, 32}, .tab = 19, .anchor = ui::Anchor::None});
+                                     .size = {136, 32}, .tab = 19, .anchor = ui::Anchor::None, .caption = "label11"});
     configure({.name = "CreateGroup", .text = "Permission Groups - Create Group", .clientSize = {288, 341}});
 }
 

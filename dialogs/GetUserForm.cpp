@@ -24,7 +24,7 @@ void GetUserForm::InitializeComponent()
     label1 = add<ui::Label>({.name = "label1", .text = "Enter the ID of the User to Edit:", .location = {24, 16},
                              .size = {400, 32}, .tab = 123, .anchor = ui::Anchor::Left, .look = ui::DialogHeading});
     CardIDBox = add<ui::TextBox>({.name = "CardIDBox", .text = "", .location = {232, 64}, .size = {192, 31},
-                                  .tab = 122, .anchor = ui::Anchor::Left, .look = ui::EntryFont});
+                                  .tab = 122, .anchor = ui::Anchor::Left, .look = ui::EntryFont, .caption = "label4"});
     label4 = add<ui::Label>({.name = "label4", .text = "CardID:", .location = {24, 64}, .size = {184, 32},
                              .tab = 121, .anchor = ui::Anchor::Left, .look = ui::FieldCaption});
     configure({.name = "GetUserForm", .text = "Users - Fetch User ", .clientSize = {456, 173}});

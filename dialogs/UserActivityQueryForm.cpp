@@ -45,27 +45,27 @@ void UserActivityQueryForm::InitializeComponent()
     using Self = UserActivityQueryForm;
     Filter.PhoneCheck = Filter.wired(
         add<ui::CheckBox>({.name = "PhoneCheck", .location = {112, 544}, .size = {24, 16}, .tab = 76,
-                           .look = ui::CheckOnBand}),
+                           .look = ui::CheckOnBand, .caption = "label3"}),
         {.CheckedChanged = &F::PhoneCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.AddressCheck = Filter.wired(
         add<ui::CheckBox>({.name = "AddressCheck", .location = {112, 416}, .size = {24, 16}, .tab = 75,
-                           .look = ui::CheckOnBand}),
+                           .look = ui::CheckOnBand, .caption = "label2"}),
         {.CheckedChanged = &F::AddressCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.SurnameCheck = Filter.wired(
         add<ui::CheckBox>({.name = "SurnameCheck", .location = {112, 368}, .size = {24, 16}, .tab = 74,
-                           .look = ui::CheckOnBand}),
+                           .look = ui::CheckOnBand, .caption = "label1"}),
         {.CheckedChanged = &F::SurnameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.NameCheck = Filter.wired(
         add<ui::CheckBox>({.name = "NameCheck", .location = {112, 320}, .size = {24, 16}, .tab = 73,
-                           .look = ui::CheckOnBand}),
+                           .look = ui::CheckOnBand, .caption = "label11"}),
         {.CheckedChanged = &F::NameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.GroupMembershipCheck = Filter.wired(
         add<ui::CheckBox>({.name = "GroupMembershipCheck", .location = {752, 456}, .size = {24, 16}, .tab = 72,
-                           .look = ui::CheckOnBand}),
+                           .look = ui::CheckOnBand, .caption = "label5"}),
         {.CheckedChanged = &F::GroupMembershipCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.SelectAllGroupsButton = Filter.wired(
@@ -77,41 +77,41 @@ void UserActivityQueryForm::InitializeComponent()
                                     .size = {400, 32}, .tab = 70, .look = ui::FieldCaption});
     Filter.GroupsBox = Filter.wired(
         add<ui::CheckedListBox>({.name = "GroupsBox", .location = {376, 488}, .size = {400, 79}, .tab = 69,
-                                 .items = {"Group1", "Group2", "Group3"}}),
+                                 .items = {"Group1", "Group2", "Group3"}, .caption = "label5"}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.CardIDToCheck = Filter.wired(
         add<ui::CheckBox>({.name = "CardIDToCheck", .location = {752, 368}, .size = {24, 16}, .tab = 68,
-                           .look = ui::CheckOnBand}),
+                           .look = ui::CheckOnBand, .caption = "ToLabel"}),
         {.CheckedChanged = &F::CardIDToCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.CardIDFromCheck = Filter.wired(
         add<ui::CheckBox>({.name = "CardIDFromCheck", .location = {536, 368}, .size = {24, 16}, .tab = 67,
-                           .look = ui::CheckOnBand}),
+                           .look = ui::CheckOnBand, .caption = "FromLabel"}),
         {.CheckedChanged = &F::CardIDFromCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
          .MouseLeave = &F::MouseLeave});
     Filter.CardIDFormatSelector = Filter.wired(
         add<ui::ComboBox>({.name = "CardIDFormatSelector", .location = {592, 320}, .size = {176, 21}, .tab = 66,
-                           .items = {"Exact", "Interval"}}),
+                           .items = {"Exact", "Interval"}, .caption = "label4"}),
         {.SelectedIndexChanged = &F::CardIDFormatSelector_SelectedIndexChanged,
          .MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     EndTimeCheck = Filter.wired(
         add<ui::CheckBox>({.name = "EndTimeCheck", .location = {752, 188}, .size = {16, 24}, .tab = 65,
-                           .look = ui::CheckOnBand},
+                           .look = ui::CheckOnBand, .caption = "label13"},
                           {.CheckedChanged = &Self::EndTimeCheck_CheckedChanged}),
         {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
     EndDateCheck = Filter.wired(
         add<ui::CheckBox>({.name = "EndDateCheck", .location = {752, 108}, .size = {16, 24}, .tab = 64,
-                           .look = ui::CheckOnBand},
+                           .look = ui::CheckOnBand, .caption = "label12"},
                           {.CheckedChanged = &Self::EndDateCheck_CheckedChanged}),
         {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
     StartTimeCheck = Filter.wired(
         add<ui::CheckBox>({.name = "StartTimeCheck", .location = {536, 188}, .size = {16, 24}, .tab = 63,
-                           .look = ui::CheckOnBand},
+                           .look = ui::CheckOnBand, .caption = "label14"},
                           {.CheckedChanged = &Self::StartTimeCheck_CheckedChanged}),
         {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
     StartDateCheck = Filter.wired(
         add<ui::CheckBox>({.name = "StartDateCheck", .location = {536, 108}, .size = {16, 24}, .tab = 62,
-                           .look = ui::CheckOnBand},
+                           .look = ui::CheckOnBand, .caption = "label15"},
                           {.CheckedChanged = &Self::StartDateCheck_CheckedChanged}),
         {.MouseHover = &F::MouseOver_CheckBox, .MouseLeave = &F::MouseLeave});
     CancelButton = Filter.wired(
@@ -145,24 +145,28 @@ void UserActivityQueryForm::InitializeComponent()
     label7 = add<ui::Label>({.name = "label7", .text = "User Activity Query Specifications", .location = {16, 16},
                              .size = {760, 32}, .tab = 49, .look = ui::DialogHeading});
     Filter.IDToBox = Filter.wired(
-        add<ui::TextBox>({.name = "IDToBox", .location = {584, 408}, .size = {192, 29}, .tab = 48, .look = IDFont}),
+        add<ui::TextBox>({.name = "IDToBox", .location = {584, 408}, .size = {192, 29}, .tab = 48, .look = IDFont,
+        .caption = "ToLabel"}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.PhoneBox = Filter.wired(
-        add<ui::TextBox>({.name = "PhoneBox", .location = {168, 536}, .size = {176, 29}, .tab = 45, .look = IDFont}),
+        add<ui::TextBox>({.name = "PhoneBox", .location = {168, 536}, .size = {176, 29}, .tab = 45, .look = IDFont,
+        .caption = "label3"}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.IDFromBox = Filter.wired(
-        add<ui::TextBox>({.name = "IDFromBox", .location = {376, 408}, .size = {184, 29}, .tab = 44, .look = IDFont}),
+        add<ui::TextBox>({.name = "IDFromBox", .location = {376, 408}, .size = {184, 29}, .tab = 44, .look = IDFont,
+        .caption = "FromLabel"}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.AddressBox = Filter.wired(
         add<ui::TextBox>({.name = "AddressBox", .location = {168, 408}, .size = {176, 80}, .tab = 43,
-                          .look = ui::AddressFont, .multiline = true}),
+                          .look = ui::AddressFont, .multiline = true, .caption = "label2"}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.SurnameBox = Filter.wired(
         add<ui::TextBox>({.name = "SurnameBox", .location = {168, 360}, .size = {176, 31}, .tab = 42,
-                          .look = ui::EntryFont}),
+                          .look = ui::EntryFont, .caption = "label1"}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.NameBox = Filter.wired(
-        add<ui::TextBox>({.name = "NameBox", .location = {168, 312}, .size = {176, 31}, .tab = 41, .look = ui::EntryFont}),
+        add<ui::TextBox>({.name = "NameBox", .location = {168, 312}, .size = {176, 31}, .tab = 41, .look = ui::EntryFont,
+        .caption = "label11"}),
         {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
     Filter.ToLabel = add<ui::Label>({.name = "ToLabel", .text = "To:", .location = {584, 360}, .size = {192, 32},
                                      .tab = 47, .look = ui::FieldCaption});
@@ -180,51 +184,55 @@ void UserActivityQueryForm::InitializeComponent()
                                      .tab = 36, .look = ui::FieldCaption});
     EndSecond = Filter.wired(
         add<ui::ListBox>({.name = "EndSecond", .location = {720, 224}, .size = {56, 17}, .tab = 10,
-                          .items = TwoDigitItems(60)},
+                          .items = TwoDigitItems(60), .caption = "label13"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     EndMinute = Filter.wired(
         add<ui::ListBox>({.name = "EndMinute", .location = {656, 224}, .size = {56, 17}, .tab = 9,
-                          .items = TwoDigitItems(60)},
+                          .items = TwoDigitItems(60), .caption = "label13"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     StartSecond = Filter.wired(
         add<ui::ListBox>({.name = "StartSecond", .location = {504, 224}, .size = {56, 17}, .tab = 8,
-                          .items = TwoDigitItems(60)},
+                          .items = TwoDigitItems(60), .caption = "label14"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     EndHour = Filter.wired(
         add<ui::ListBox>({.name = "EndHour", .location = {592, 224}, .size = {56, 17}, .tab = 7,
-                          .items = TwoDigitItems(24)},
+                          .items = TwoDigitItems(24), .caption = "label13"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     StartMinute = Filter.wired(
         add<ui::ListBox>({.name = "StartMinute", .location = {440, 224}, .size = {56, 17}, .tab = 6,
-                          .items = TwoDigitItems(60)},
+                          .items = TwoDigitItems(60), .caption = "label14"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     StartHour = Filter.wired(
         add<ui::ListBox>({.name = "StartHour", .location = {376, 224}, .size = {56, 17}, .tab = 5,
-                          .items = TwoDigitItems(24)},
+                          .items = TwoDigitItems(24), .caption = "label14"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     EndDate = Filter.wired(
-        add<ui::DateTimePicker>({.name = "EndDate", .location = {592, 144}, .size = {184, 20}, .tab = 4},
+        add<ui::DateTimePicker>({.name = "EndDate", .location = {592, 144}, .size = {184, 20}, .tab = 4,
+        .caption = "label12"},
                                 {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     StartDate = Filter.wired(
-        add<ui::DateTimePicker>({.name = "StartDate", .location = {376, 144}, .size = {184, 20}, .tab = 3},
+        add<ui::DateTimePicker>({.name = "StartDate", .location = {376, 144}, .size = {184, 20}, .tab = 3,
+        .caption = "label15"},
                                 {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     ActionsBox = Filter.wired(
         add<ui::CheckedListBox>({.name = "ActionsBox", .location = {168, 104}, .size = {184, 49}, .tab = 2,
-                                 .items = {"Pass", "Fail"}, .checkOnClick = true, .threeDCheckBoxes = true},
+                                 .items = {"Pass", "Fail"}, .checkOnClick = true, .threeDCheckBoxes = true,
+                                 .caption = "label9"},
                                 {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     DoorsBox = Filter.wired(
         add<ui::CheckedListBox>({.name = "DoorsBox", .location = {16, 104}, .size = {120, 109}, .tab = 0,
                                  .items = {"Door1", "Door2", "Door3"}, .checkOnClick = true,
-                                 .threeDCheckBoxes = true, .horizontalScrollbar = true, .allowDrop = true},
+                                 .threeDCheckBoxes = true, .horizontalScrollbar = true, .allowDrop = true,
+                                 .caption = "label8"},
                                 {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     SelectAllDoorsButton = Filter.wired(

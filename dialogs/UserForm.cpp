@@ -39,13 +39,14 @@ void UserForm::InitializeComponent()
                                                .MouseLeave = &UserForm::MouseLeave};
 
     PhoneBox = add<ui::TextBox>({.name = "PhoneBox", .text = "", .location = {176, 272}, .size = {176, 31},
-                                 .tab = 121, .look = ui::EntryFont},
+                                 .tab = 121, .look = ui::EntryFont, .caption = "label3"},
                                 userSpecHelp);
     CardIDBox = add<ui::TextBox>({.name = "CardIDBox", .text = "", .location = {592, 64}, .size = {192, 31},
-                                  .tab = 120, .look = ui::EntryFont},
+                                  .tab = 120, .look = ui::EntryFont, .caption = "label4"},
                                  userSpecHelp);
     GroupMembershipCheck = add<ui::CheckBox>(
-        {.name = "GroupMembershipCheck", .location = {760, 120}, .size = {24, 16}, .tab = 119, .look = ui::CheckOnBand},
+        {.name = "GroupMembershipCheck", .location = {760, 120}, .size = {24, 16}, .tab = 119, .look = ui::CheckOnBand,
+        .caption = "label5"},
         {.CheckedChanged = &UserForm::GroupMembershipCheck_CheckedChanged,
          .MouseHover = &UserForm::MouseOver_CheckBox,
          .MouseLeave = &UserForm::MouseLeave});
@@ -57,7 +58,7 @@ void UserForm::InitializeComponent()
     label5 = add<ui::Label>({.name = "label5", .text = "Group Memberships:", .location = {384, 112},
                              .size = {400, 32}, .tab = 117, .look = ui::FieldCaption});
     GroupsBox = add<ui::CheckedListBox>({.name = "GroupsBox", .location = {384, 160}, .size = {400, 79},
-                                         .tab = 116, .items = {"Group1", "Group2", "Group3"}},
+                                         .tab = 116, .items = {"Group1", "Group2", "Group3"}, .caption = "label5"},
                                         userSpecHelp);
     CancelButton = add<ui::Button>({.name = "CancelButton", .text = "Cancel", .location = {424, 400},
                                     .size = {90, 40}, .tab = 115},
@@ -74,13 +75,13 @@ void UserForm::InitializeComponent()
     label16 = add<ui::Label>({.name = "label16", .text = "User Specifications:", .location = {24, 16},
                               .size = {760, 32}, .tab = 112, .look = ui::DialogHeading});
     AddressBox = add<ui::TextBox>({.name = "AddressBox", .text = "", .location = {176, 162}, .size = {176, 78},
-                                   .tab = 108, .look = ui::AddressFont, .multiline = true},
+                                   .tab = 108, .look = ui::AddressFont, .multiline = true, .caption = "label2"},
                                   userSpecHelp);
     SurnameBox = add<ui::TextBox>({.name = "SurnameBox", .text = "", .location = {176, 114}, .size = {176, 31},
-                                   .tab = 107, .look = ui::EntryFont},
+                                   .tab = 107, .look = ui::EntryFont, .caption = "label1"},
                                   userSpecHelp);
     NameBox = add<ui::TextBox>({.name = "NameBox", .text = "", .location = {176, 66}, .size = {176, 31},
-                                .tab = 106, .look = ui::EntryFont},
+                                .tab = 106, .look = ui::EntryFont, .caption = "label11"},
                                userSpecHelp);
     label4 = add<ui::Label>({.name = "label4", .text = "CardID:", .location = {384, 64}, .size = {184, 32},
                              .tab = 105, .look = ui::FieldCaption});

@@ -36,12 +36,13 @@ void Main::InitializeDoorsPanel()
                              .location = {224, 200}, .size = {184, 24}, .tab = 16, .anchor = ui::Anchor::None,
                              .look = CaptionStyle});
     DoorInfoBox = add<ui::TextBox>({.name = "DoorInfoBox", .parent = DoorsPanel, .text = "", .location = {224, 240},
-                                    .size = {184, 88}, .tab = 15, .anchor = ui::Anchor::None, .multiline = true},
+                                    .size = {184, 88}, .tab = 15, .anchor = ui::Anchor::None, .multiline = true,
+                                    .caption = "label8"},
                                    {.Leave = &Main::DoorInfoBox_Leave, .MouseHover = &Main::MouseHover_DoorsPanel,
                                     .MouseLeave = &Main::MouseLeave});
     AssignedTablesBox = add<ui::ComboBox>({.name = "AssignedTablesBox", .parent = DoorsPanel,
                                            .text = "Assigned Tables", .location = {224, 104}, .size = {184, 21},
-                                           .tab = 14, .anchor = ui::Anchor::None},
+                                           .tab = 14, .anchor = ui::Anchor::None, .caption = "label6"},
                                           helped);
     label6 = add<ui::Label>({.name = "label6", .parent = DoorsPanel, .text = "Assigned Tables:", .location = {224, 56},
                              .size = {184, 24}, .tab = 13, .anchor = ui::Anchor::None, .look = CaptionStyle});
@@ -68,12 +69,13 @@ void Main::InitializeDoorsPanel()
     label3 = add<ui::Label>({.name = "label3", .parent = DoorsPanel, .text = "State:", .location = {8, 200},
                              .size = {88, 32}, .tab = 7, .anchor = ui::Anchor::None, .look = CaptionStyle});
     DoorIDBox = add<ui::TextBox>({.name = "DoorIDBox", .parent = DoorsPanel, .text = "", .location = {112, 152},
-                                  .size = {104, 32}, .tab = 6, .anchor = ui::Anchor::None, .readOnly = true},
+                                  .size = {104, 32}, .tab = 6, .anchor = ui::Anchor::None, .readOnly = true,
+                                  .caption = "label1"},
                                  helped);
     label2 = add<ui::Label>({.name = "label2", .parent = DoorsPanel, .text = "Name:", .location = {8, 104},
                              .size = {88, 32}, .tab = 5, .anchor = ui::Anchor::None, .look = CaptionStyle});
     DoorNameBox = add<ui::TextBox>({.name = "DoorNameBox", .parent = DoorsPanel, .text = "", .location = {112, 104},
-                                    .size = {104, 32}, .tab = 4, .anchor = ui::Anchor::None},
+                                    .size = {104, 32}, .tab = 4, .anchor = ui::Anchor::None, .caption = "label2"},
                                    {.Leave = &Main::DoorNameBox_Leave, .MouseHover = &Main::MouseHover_DoorsPanel,
                                     .MouseLeave = &Main::MouseLeave});
     label1 = add<ui::Label>({.name = "label1", .parent = DoorsPanel, .text = "Door ID:", .location = {8, 152},
@@ -87,7 +89,8 @@ void Main::InitializeDoorsPanel()
     SystemDoorsBox = add<ui::ComboBox>({.name = "SystemDoorsBox", .parent = DoorsPanel,
                                         .text = "Doors Available in The System", .location = {8, 56},
                                         .size = {208, 21}, .tab = 1, .anchor = ui::Anchor::None,
-                                        .items = {"İnek-1", "İnek-2", "Varsel Abi", "Multimedia"}, .sorted = true},
+                                        .items = {"İnek-1", "İnek-2", "Varsel Abi", "Multimedia"}, .sorted = true,
+                                        .caption = "DoorsLabel"},
                                        {.SelectedIndexChanged = &Main::SystemDoorsBox_SelectedIndexChanged,
                                         .MouseHover = &Main::MouseHover_DoorsPanel, .MouseLeave = &Main::MouseLeave});
     DoorsLabel = add<ui::Label>({.name = "DoorsLabel", .parent = DoorsPanel, .text = "Doors", .location = {8, 8},

@@ -21,7 +21,8 @@ void Main::InitializePermissionGroupsPanel()
     const ui::Events<Main> helped = {.MouseHover = &Main::MouseHover_PGroupsPanel, .MouseLeave = &Main::MouseLeave};
 
     GroupInfoBox = add<ui::TextBox>({.name = "GroupInfoBox", .parent = panel1, .text = "", .location = {16, 264},
-                                     .size = {208, 104}, .tab = 18, .anchor = ui::Anchor::None, .multiline = true},
+                                     .size = {208, 104}, .tab = 18, .anchor = ui::Anchor::None, .multiline = true,
+                                     .caption = "label12"},
                                     helped);
     label12 = add<ui::Label>({.name = "label12", .parent = panel1, .text = "Group Information:",
                               .location = {16, 232}, .size = {208, 24}, .tab = 17, .anchor = ui::Anchor::None,
@@ -29,7 +30,7 @@ void Main::InitializePermissionGroupsPanel()
     label11 = add<ui::Label>({.name = "label11", .parent = panel1, .text = "Name:", .location = {16, 184},
                               .size = {88, 32}, .tab = 10, .anchor = ui::Anchor::None, .look = CaptionStyle});
     GroupNameBox = add<ui::TextBox>({.name = "GroupNameBox", .parent = panel1, .text = "", .location = {120, 184},
-                                     .size = {104, 32}, .tab = 9, .anchor = ui::Anchor::None},
+                                     .size = {104, 32}, .tab = 9, .anchor = ui::Anchor::None, .caption = "label11"},
                                     helped);
     RemoveUsersFromGroupButton = add<ui::Button>({.name = "RemoveUsersFromGroupButton", .parent = panel1,
                                                   .text = "Remove Users From Group", .location = {344, 128},
@@ -62,11 +63,13 @@ void Main::InitializePermissionGroupsPanel()
     AvailableDoorsBox = add<ui::ComboBox>({.name = "AvailableDoorsBox", .parent = panel1,
                                            .text = "Doors Available in The System", .location = {16, 88},
                                            .size = {256, 21}, .tab = 3, .anchor = ui::Anchor::None,
-                                           .items = {"İnek-1", "İnek-2", "Varsel Abi", "Multimedia"}},
+                                           .items = {"İnek-1", "İnek-2", "Varsel Abi", "Multimedia"},
+                                           .caption = "label7"},
                                           helped);
     PGroupsBox = add<ui::ComboBox>({.name = "PGroupsBox", .parent = panel1, .text = "List of Permission Groups",
                                     .location = {16, 56}, .size = {256, 21}, .tab = 2, .anchor = ui::Anchor::None,
-                                    .items = {"1.Sınflar", "2.Sınıflar", "3.Sınıflar", "4.Sınıflar"}},
+                                    .items = {"1.Sınflar", "2.Sınıflar", "3.Sınıflar", "4.Sınıflar"},
+                                    .caption = "label7"},
                                    {.SelectedIndexChanged = &Main::PGroupsBox_SelectedIndexChanged,
                                     .MouseHover = &Main::MouseHover_PGroupsPanel, .MouseLeave = &Main::MouseLeave});
     label7 = add<ui::Label>({.name = "label7", .parent = panel1, .text = "Permission Groups", .location = {16, 8},

@@ -1,5 +1,7 @@
 #include "ui/ComboBox.h"
 
+#include "ui/Accessibility.h"
+
 #include <QLineEdit>
 
 #include <algorithm>
@@ -21,6 +23,7 @@ QString sortKey(const QString& text)
 
 ComboBox::ComboBox(QWidget* parent, const Props& props) : Control(parent)
 {
+    Accessibility::ServeComboBoxes();
     applyCommon(*this, props);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

@@ -1,6 +1,7 @@
 #include "ui/Form.h"
 
 #include "ui/Application.h"
+#include "ui/Label.h"
 #include "ui/Panel.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ void FormBase::place(QWidget* control, const Props& props)
 {
     // The control added first lies in front: each later one goes behind.
     control->lower();
-    placements_.push_back({control, control->parentWidget(), props.location, props.anchor, props.tab});
+    placements_.push_back({control, control->parentWidget(), props.location, props.anchor, props.tab, props.caption});
 }
 
 void FormBase::applySettings(const FormSettings& settings)
@@ -59,6 +60,23 @@ void FormBase::applySettings(const FormSettings& settings)
         enableAutoScroll();
     resize(settings.clientSize.width, settings.clientSize.height);
     applyFixedBorder();
+    nameByCaptions();
+}
+
+void FormBase::nameByCaptions()
+{
+    // Every row exists now: a caption may have been added after its control.
+    for (const Placement& placement : placements_) {
+        if (!placement.caption)
+            continue;
+        const QLatin1String captionName(placement.caption);
+        const auto caption = std::find_if(placements_.begin(), placements_.end(), [captionName](const Placement& row) {
+            return row.control->objectName() == captionName && qobject_cast<Label*>(row.control);
+        });
+        Q_ASSERT_X(caption != placements_.end(), placement.caption, "the caption names no label of this form");
+        if (caption != placements_.end())
+            Accessibility::NameAfter(*placement.control, *static_cast<Label*>(caption->control));
+    }
 }
 
 bool FormBase::focusNextPrevChild(bool next)
@@ -128,6 +146,7 @@ void FormBase::prepareFirstShow()
 {
     if (settings_.startPosition == StartPosition::CenterScreen)
         centreOnScreen();
+    Accessibility::RefreshDescriptions(*this);
     std::vector<QWidget*> chain;
     appendFocusChain(clientArea(), chain);
     const auto first = std::find_if(chain.begin(), chain.end(), [this](QWidget* control) { return takesFocus(control); });

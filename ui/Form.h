@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Accessibility.h"
 #include "ui/Props.h"
 
 #include <QWidget>
@@ -84,6 +85,7 @@ private:
         Point location;
         Anchor anchor;
         int tab;
+        const char* caption;
     };
 
     bool loadOnce();
@@ -95,6 +97,7 @@ private:
     void applyFixedBorder();
     bool takesFocus(const QWidget* control) const;
     void appendFocusChain(QWidget* parent, std::vector<QWidget*>& chain) const;
+    void nameByCaptions();
 
     std::vector<Placement> placements_;
     FormSettings settings_;
@@ -130,20 +133,30 @@ void wire(Kind* control, Target* target, const Events<Target>& on)
         if (handler)
             QObject::connect(control, signal, control, [target, handler] { (target->*handler)(); });
     };
+    // A handler that changes state may change what a hover text says.
+    const auto connectChanging = [&](auto signal, void (Target::*handler)()) {
+        if (handler)
+            QObject::connect(control, signal, control, [target, handler, control] {
+                (target->*handler)();
+                Accessibility::RefreshDescriptions(*control);
+            });
+    };
     if constexpr (requires { &Kind::Click; })
-        connectPlain(&Kind::Click, on.Click);
+        connectChanging(&Kind::Click, on.Click);
     if constexpr (requires { &Kind::CheckedChanged; })
-        connectPlain(&Kind::CheckedChanged, on.CheckedChanged);
+        connectChanging(&Kind::CheckedChanged, on.CheckedChanged);
     if constexpr (requires { &Kind::SelectedIndexChanged; })
-        connectPlain(&Kind::SelectedIndexChanged, on.SelectedIndexChanged);
+        connectChanging(&Kind::SelectedIndexChanged, on.SelectedIndexChanged);
     if constexpr (requires { &Kind::Leave; })
-        connectPlain(&Kind::Leave, on.Leave);
+        connectChanging(&Kind::Leave, on.Leave);
     if constexpr (requires { &Kind::MouseLeave; })
         connectPlain(&Kind::MouseLeave, on.MouseLeave);
     if constexpr (requires { &Kind::MouseHover; }) {
-        if (on.MouseHover)
-            QObject::connect(control, &Kind::MouseHover, control,
-                             [target, control, handler = on.MouseHover] { (target->*handler)(control); });
+        if (on.MouseHover) {
+            const auto showHelp = [target, control, handler = on.MouseHover] { (target->*handler)(control); };
+            QObject::connect(control, &Kind::MouseHover, control, showHelp);
+            Accessibility::DescribeBy(*control, showHelp);
+        }
     }
 }
 

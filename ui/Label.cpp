@@ -1,5 +1,7 @@
 #include "ui/Label.h"
 
+#include "ui/Accessibility.h"
+
 namespace Kordex::ui {
 
 namespace {
@@ -25,6 +27,14 @@ Label::Label(QWidget* parent, const Props& props) : Control(parent)
     setWordWrap(true);
     setAlignment(alignmentOf(props.look.align));
     setFocusPolicy(Qt::NoFocus);
+}
+
+void Label::setText(const QString& text)
+{
+    if (Accessibility::TakeHelpText(text))
+        return;
+    QLabel::setText(text);
+    emit TextChanged();
 }
 
 }  // namespace Kordex::ui

@@ -13,9 +13,15 @@ class Label : public Control<QLabel, Label> {
 public:
     Label(QWidget* parent, const Props& props);
 
+    // Shows text, unless a control's description is being taken from a hover
+    // handler writing into this status line.
+    void setText(const QString& text);
+
 signals:
     void MouseHover();
     void MouseLeave();
+    // The shown text has changed; the controls it captions follow it.
+    void TextChanged();
 };
 
 }  // namespace Kordex::ui

@@ -58,7 +58,12 @@ DialogResult MessageBox::Show(const QString& text, const QString& caption, Messa
                               MessageBoxIcon icon)
 {
     const bool yesNo = buttons == MessageBoxButtons::YesNo;
-    const QPointer<QWidget> owner = QApplication::activeWindow();
+    // Right after a box, the window system has not yet handed the activation
+    // back: a box shown meanwhile belongs to the window it goes to.
+    static QPointer<QWidget> handedBackTo;
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    if (!owner && handedBackTo && handedBackTo->isVisible())
+        owner = handedBackTo;
     Box box(owner, yesNo);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -71,8 +76,10 @@ DialogResult MessageBox::Show(const QString& text, const QString& caption, Messa
         box.setStandardButtons(QMessageBox::Ok);
     }
     const int answer = box.exec();
-    if (owner && owner->isVisible())
+    if (owner && owner->isVisible()) {
         owner->activateWindow();
+        handedBackTo = owner;
+    }
     switch (answer) {
     case QMessageBox::Yes:
         return DialogResult::Yes;

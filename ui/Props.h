@@ -67,6 +67,10 @@ struct Props {
     bool horizontalScrollbar = false;  // CheckedListBox
     bool allowDrop = false;       // CheckedListBox
     int value = 0;                // ProgressBar
+    // The row name of the label that captions this input control: the one it
+    // stands beside, under or lies on. Its text is the control's accessible
+    // name.
+    const char* caption = nullptr;
 };
 
 }  // namespace Kordex::ui

@@ -1,0 +1,349 @@
+// Every window as assistive technology reads it through Qt's accessibility
+// interface: input controls named by their captions, hover help as the
+// description, and password boxes that give nothing away.
+
+#include "app/PasswordForm.h"
+#include "dialogs/ChangePasswordForm.h"
+#include "dialogs/CreateGroup.h"
+#include "dialogs/GetUserForm.h"
+#include "dialogs/UserActivityQueryForm.h"
+#include "dialogs/UserForm.h"
+#include "dialogs/UserQueryForm.h"
+#include "mainwindow/Main.h"
+#include "tests/app/TemporaryConfigHome.h"
+#include "tests/support/Probe.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/CheckedListBox.h"
+#include "ui/ComboBox.h"
+#include "ui/DateTimePicker.h"
+#include "ui/Label.h"
+#include "ui/ListBox.h"
+#include "ui/ProgressBar.h"
+#include "ui/TextBox.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Kordex {
+namespace {
+
+using namespace test;
+
+// Control row name -> row name of the label that captions it, as a sighted
+// user reads the form.
+using Captions = std::map<std::string, std::string>;
+
+const Captions UserFilterCaptions = {
+    {"NameCheck", "label11"},      {"NameBox", "label11"},
+    {"SurnameCheck", "label1"},    {"SurnameBox", "label1"},
+    {"AddressCheck", "label2"},    {"AddressBox", "label2"},
+    {"PhoneCheck", "label3"},      {"PhoneBox", "label3"},
+    {"CardIDFormatSelector", "label4"},
+    {"CardIDFromCheck", "FromLabel"}, {"IDFromBox", "FromLabel"},
+    {"CardIDToCheck", "ToLabel"},  {"IDToBox", "ToLabel"},
+    {"GroupMembershipCheck", "label5"}, {"GroupsBox", "label5"},
+};
+
+Captions withUserFilter(Captions own)
+{
+    own.insert(UserFilterCaptions.begin(), UserFilterCaptions.end());
+    return own;
+}
+
+const Captions ActivityCaptions = withUserFilter({
+    {"DoorsBox", "label8"},
+    {"ActionsBox", "label9"},
+    {"StartDateCheck", "label15"}, {"StartDate", "label15"},
+    {"EndDateCheck", "label12"},   {"EndDate", "label12"},
+    {"StartTimeCheck", "label14"}, {"StartHour", "label14"}, {"StartMinute", "label14"}, {"StartSecond", "label14"},
+    {"EndTimeCheck", "label13"},   {"EndHour", "label13"},   {"EndMinute", "label13"},   {"EndSecond", "label13"},
+});
+
+const Captions UserEditorCaptions = {
+    {"NameBox", "label11"}, {"SurnameBox", "label1"}, {"AddressBox", "label2"}, {"PhoneBox", "label3"},
+    {"CardIDBox", "label4"}, {"GroupMembershipCheck", "label5"}, {"GroupsBox", "label5"},
+};
+
+struct FormCase {
+    const char* title;
+    std::function<std::unique_ptr<ui::FormBase>()> open;
+    Captions captions;
+    // Controls whose hover help depends on state that the walk changes.
+    std::vector<std::string> stateDependent;
+};
+
+template <class F, class... Args>
+std::function<std::unique_ptr<ui::FormBase>()> opener(Args... args)
+{
+    return [=] { return std::make_unique<F>(args...); };
+}
+
+const std::vector<FormCase> Forms = {
+    {"login", opener<PasswordForm>(), {{"PasswordBox", "label4"}}, {}},
+    {"main window",
+     opener<Main>(),
+     {{"SystemDoorsBox", "DoorsLabel"}, {"DoorNameBox", "label2"}, {"DoorIDBox", "label1"},
+      {"AssignedTablesBox", "label6"}, {"DoorInfoBox", "label8"}, {"PGroupsBox", "label7"},
+      {"AvailableDoorsBox", "label7"}, {"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}},
+     {}},
+    {"create group", opener<CreateGroup>(), {{"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}}, {}},
+    {"add users", opener<UserQueryForm>("Add"), UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}},
+    {"remove users", opener<UserQueryForm>("Remove"), UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}},
+    {"delete users", opener<UserQueryForm>("Delete"), UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}},
+    {"create user", opener<UserForm>("Create"), UserEditorCaptions, {"SelectAllGroupsButton"}},
+    {"edit user", opener<UserForm>("Edit"), UserEditorCaptions, {"SelectAllGroupsButton"}},
+    {"fetch user", opener<GetUserForm>(), {{"CardIDBox", "label4"}}, {}},
+    {"query archives", opener<UserActivityQueryForm>("Query"), ActivityCaptions,
+     {"IDFromBox", "SelectAllGroupsButton"}},
+    {"clear archives", opener<UserActivityQueryForm>("Clear"), ActivityCaptions,
+     {"IDFromBox", "SelectAllGroupsButton"}},
+    {"change password",
+     opener<ChangePasswordForm>(),
+     {{"CurrentPasswordBox", "label4"}, {"NewPasswordBox", "label2"}, {"NewPasswordConfirmationBox", "label3"}},
+     {}},
+};
+
+bool isInput(QWidget& control)
+{
+    return qobject_cast<ui::TextBox*>(&control) || qobject_cast<ui::ComboBox*>(&control)
+           || qobject_cast<ui::ListBox*>(&control) || qobject_cast<ui::CheckedListBox*>(&control)
+           || qobject_cast<ui::DateTimePicker*>(&control) || qobject_cast<ui::CheckBox*>(&control);
+}
+
+bool isControl(QWidget& control)
+{
+    return isInput(control) || qobject_cast<ui::Button*>(&control) || qobject_cast<ui::Label*>(&control)
+           || qobject_cast<ui::ProgressBar*>(&control);
+}
+
+std::vector<QWidget*> controlsOf(QWidget& form)
+{
+    std::vector<QWidget*> controls;
+    for (QWidget* widget : form.findChildren<QWidget*>())
+        if (isControl(*widget))
+            controls.push_back(widget);
+    return controls;
+}
+
+bool usable(const QWidget& control)
+{
+    return control.isVisible() && control.isEnabled();
+}
+
+// What a screen reader meets: a text box is read through its editor.
+QAccessibleInterface* accessibleOf(QWidget& control)
+{
+    auto* box = qobject_cast<ui::TextBox*>(&control);
+    return QAccessible::queryAccessibleInterface(box ? box->editor() : &control);
+}
+
+QString nameOf(QWidget& control)
+{
+    return accessibleOf(control)->text(QAccessible::Name);
+}
+
+QString descriptionOf(QWidget& control)
+{
+    return accessibleOf(control)->text(QAccessible::Description);
+}
+
+void expectNames(QWidget& form, const Captions& captions)
+{
+    std::size_t inputs = 0;
+    for (QWidget* control : controlsOf(form)) {
+        const std::string name = control->objectName().toStdString();
+        SCOPED_TRACE(name);
+        if (auto* button = qobject_cast<ui::Button*>(control)) {
+            EXPECT_EQ(nameOf(*button), button->text());
+        }
+        if (!isInput(*control))
+            continue;
+        ++inputs;
+        const auto caption = captions.find(name);
+        if (caption == captions.end()) {
+            ADD_FAILURE() << "an input control without a caption";
+            continue;
+        }
+        const QString captionText = child<ui::Label>(form, caption->second.c_str())->text();
+        EXPECT_FALSE(captionText.isEmpty());
+        EXPECT_EQ(nameOf(*control), captionText);
+        if (usable(*control) && form.isActiveWindow()) {
+            // The focus object is what a screen reader announces.
+            control->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(QApplication::focusObject())->text(QAccessible::Name),
+                      captionText);
+        }
+    }
+    EXPECT_EQ(inputs, captions.size());
+}
+
+// Each usable control's description is what its status line shows while the
+// pointer rests on it; without a status line there is no description.
+void expectDescriptionsAsHovered(QWidget& form, bool labelsToo)
+{
+    auto* status = form.findChild<ui::Label*>("StatusBar");
+    for (QWidget* control : controlsOf(form)) {
+        if (!usable(*control) || (!labelsToo && qobject_cast<ui::Label*>(control)))
+            continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        QString shown;
+        if (status) {
+            status->setText("");
+            EXPECT_TRUE(hover(*control));
+            shown = status->text();
+        }
+        EXPECT_EQ(descriptionOf(*control), shown);
+    }
+}
+
+std::map<std::string, QString> descriptions(QWidget& form)
+{
+    std::map<std::string, QString> described;
+    for (QWidget* control : controlsOf(form))
+        described[control->objectName().toStdString()] = descriptionOf(*control);
+    return described;
+}
+
+// Ticks every enabling box, switches the card ID to an interval and turns
+// every select-all button, so that the state-dependent help texts change.
+void changeEveryState(QWidget& form)
+{
+    if (auto* selector = form.findChild<ui::ComboBox*>("CardIDFormatSelector")) {
+        selector->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Down);
+        ASSERT_EQ(selector->selectedIndex(), 1);
+    }
+    for (ui::CheckBox* check : form.findChildren<ui::CheckBox*>())
+        if (usable(*check) && !check->isChecked())
+            click(*check);
+    for (ui::Button* button : form.findChildren<ui::Button*>())
+        if (button->objectName().startsWith("SelectAll") && usable(*button))
+            click(*button);
+}
+
+TEST(Accessibility, EveryWindowNamesItsInputsByCaptionAndDescribesItsControlsByTheirHoverHelp)
+{
+    TemporaryConfigHome home;
+    for (const FormCase& formCase : Forms) {
+        SCOPED_TRACE(formCase.title);
+        const std::unique_ptr<ui::FormBase> form = formCase.open();
+        form->Show();
+        ASSERT_TRUE(waitFor([&] { return form->isActiveWindow() && form->windowHandle()->isExposed(); }));
+
+        expectNames(*form, formCase.captions);
+        expectDescriptionsAsHovered(*form, true);
+
+        const auto before = descriptions(*form);
+        changeEveryState(*form);
+        expectNames(*form, formCase.captions);
+        expectDescriptionsAsHovered(*form, false);
+        const auto after = descriptions(*form);
+        for (const std::string& name : formCase.stateDependent) {
+            SCOPED_TRACE(name);
+            EXPECT_NE(after.at(name), before.at(name));
+        }
+        form->Close();
+    }
+}
+
+// A caption that changes with the mode renames what it captions.
+TEST(Accessibility, TheCardIDBoundsAreRenamedWithTheirCaption)
+{
+    UserQueryForm form("Add");
+    form.Show();
+    ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
+    auto& from = *child<ui::TextBox>(form, "IDFromBox");
+    auto& fromCheck = *child<ui::CheckBox>(form, "CardIDFromCheck");
+    EXPECT_EQ(nameOf(from), "Exact User ID:");
+    EXPECT_EQ(nameOf(fromCheck), "Exact User ID:");
+    auto& selector = *child<ui::ComboBox>(form, "CardIDFormatSelector");
+    selector.setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(from), "From:");
+    EXPECT_EQ(nameOf(fromCheck), "From:");
+    key(Qt::Key_Up);
+    EXPECT_EQ(nameOf(from), "Exact User ID:");
+}
+
+// Every text the window's accessible objects give out, all the way down.
+QStringList accessibleTexts(QAccessibleInterface* object)
+{
+    QStringList texts;
+    for (QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
+        texts << object->text(kind);
+    if (QAccessibleTextInterface* text = object->textInterface())
+        texts << text->text(0, text->characterCount());
+    for (int i = 0; i < object->childCount(); ++i)
+        if (QAccessibleInterface* child = object->child(i))
+            texts << accessibleTexts(child);
+    return texts;
+}
+
+struct PasswordCase {
+    const char* title;
+    std::function<std::unique_ptr<ui::FormBase>()> open;
+    std::vector<const char*> boxes;
+};
+
+TEST(Accessibility, PasswordBoxesArePasswordFieldsThatShowOnlyTheirMask)
+{
+    TemporaryConfigHome home;
+    const QString secret = "Geheim42";
+    const std::vector<PasswordCase> cases = {
+        {"login", opener<PasswordForm>(), {"PasswordBox"}},
+        {"change password", opener<ChangePasswordForm>(),
+         {"CurrentPasswordBox", "NewPasswordBox", "NewPasswordConfirmationBox"}},
+    };
+    for (const PasswordCase& passwordCase : cases) {
+        SCOPED_TRACE(passwordCase.title);
+        const std::unique_ptr<ui::FormBase> form = passwordCase.open();
+        form->Show();
+        ASSERT_TRUE(waitFor([&] { return form->isActiveWindow(); }));
+        for (const char* name : passwordCase.boxes) {
+            SCOPED_TRACE(name);
+            auto& box = *child<ui::TextBox>(*form, name);
+            type(box, secret);
+            ASSERT_EQ(box.text(), secret);
+            QAccessibleInterface* field = accessibleOf(box);
+            EXPECT_TRUE(field->state().passwordEdit);
+            EXPECT_EQ(field->role(), QAccessible::EditableText);
+            EXPECT_EQ(field->text(QAccessible::Value), QString(secret.size(), u'*'));
+        }
+        for (const QString& text : accessibleTexts(QAccessible::queryAccessibleInterface(form.get())))
+            EXPECT_FALSE(text.contains(secret.left(3))) << text.toStdString();
+        form->Close();
+    }
+}
+
+// A caption row that names no label stops a debug build as the form is built.
+class MiscaptionedForm : public ui::Form<MiscaptionedForm> {
+public:
+    MiscaptionedForm()
+    {
+        add<ui::TextBox>({.name = "NameBox", .location = {8, 8}, .size = {100, 24}, .caption = "label99"});
+        add<ui::Label>({.name = "label1", .text = "Name:", .location = {8, 40}, .size = {100, 24}});
+        configure({.name = "MiscaptionedForm", .clientSize = {120, 80}});
+    }
+};
+
+TEST(AccessibilityDeathTest, ACaptionThatNamesNoLabelIsCaughtInADebugBuild)
+{
+#ifdef QT_NO_DEBUG
+    GTEST_SKIP() << "assertions are compiled out of this build";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(MiscaptionedForm{}, "the caption names no label");
+#endif
+}
+
+}  // namespace
+}  // namespace Kordex

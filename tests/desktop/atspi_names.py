@@ -1,0 +1,167 @@
+#!/usr/bin/python3
+"""Reads the running program over the AT-SPI bus, as a screen reader does.
+
+Run inside `desktop-session --accessibility`, with the kordex program as
+argument: logs in with real keys, then checks the names and descriptions that
+the main window's controls and the user editor's controls give a screen
+reader, and prints what it found.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+# (role, name, description) that a screen reader must find in each window.
+MAIN_WINDOW = [
+    (pyatspi.ROLE_COMBO_BOX, "Doors", "Click arrow to list the available doors in the system"),
+    (pyatspi.ROLE_TEXT, "Name:", "Change the text to define the name of this door"),
+    (pyatspi.ROLE_TEXT, "Door ID:", "This number represents the identification number of this door"),
+    (pyatspi.ROLE_TEXT, "Door Information:", "Change text to take notes about this door's behavior"),
+    (pyatspi.ROLE_COMBO_BOX, "Assigned Tables:", "Click arrow to list the assigned permission tables"),
+    (pyatspi.ROLE_COMBO_BOX, "Permission Groups", "Click arrow to list the permission groups"),
+    (pyatspi.ROLE_TEXT, "Group Information:", "Change the text to take notes about this permission group"),
+    (pyatspi.ROLE_PUSH_BUTTON, "OPENED", "Click this button to change the working state of this door"),
+    (pyatspi.ROLE_PUSH_BUTTON, "Create User", "Click this button to add users to the user arhives"),
+    (pyatspi.ROLE_PUSH_BUTTON, "Change Administrator Password",
+     "Click this button to change the administrator password"),
+]
+
+USER_EDITOR = [
+    (pyatspi.ROLE_TEXT, "Name:", "Edit this box to set the name of the user(Obligatory Field)"),
+    (pyatspi.ROLE_TEXT, "Address:", "Edit this box to set  the address of the user(Optional)"),
+    (pyatspi.ROLE_TEXT, "CardID:", "Edit this box to set the unique card id number of the user(Obligatory Field)"),
+    (pyatspi.ROLE_CHECK_BOX, "Group Memberships:", "Check this box to activate this control."),
+    (pyatspi.ROLE_LIST, "Group Memberships:",
+     "Check the permission groups to add the newly created user inside them(Optional)"),
+    (pyatspi.ROLE_PUSH_BUTTON, "Create", "Click this button to create this user"),
+    (pyatspi.ROLE_PUSH_BUTTON, "Cancel", "Click this button to cancel this operation"),
+]
+
+# Roles of the input controls, each of which must carry a name.
+INPUT_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST,
+               pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_SPIN_BUTTON}
+
+failures = []
+
+
+def role_name(role):
+    return pyatspi.Atspi.role_get_name(int(role))
+
+
+def wait_for(what, find, timeout=20):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            found = find()
+        except Exception:  # the tree changes while it is read
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    sys.exit(f"atspi_names: {what} never appeared")
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "Kordex":
+            return app
+    return None
+
+
+def frame(title):
+    app = application()
+    if app is None:
+        return None
+    for window in app:
+        if window is not None and window.name == title and window.getState().contains(pyatspi.STATE_SHOWING):
+            return window
+    return None
+
+
+def nodes(root):
+    """Every accessible object below root, as (role, name, description, object)."""
+    found = []
+    for child in root:
+        if child is None:
+            continue
+        found.append((child.getRole(), child.name, child.description, child))
+        # A combo box's list of entries lives in its own popup.
+        if child.getRole() != pyatspi.ROLE_COMBO_BOX:
+            found.extend(nodes(child))
+    return found
+
+
+def check_window(title, expected):
+    window = wait_for(f'the window "{title}"', lambda: frame(title))
+    # The window is filled in once it is shown; wait for its last expected row.
+    wait_for(f'the controls of "{title}"',
+             lambda: any((r, n, d) == expected[-1] for r, n, d, _ in nodes(window)))
+    found = nodes(window)
+    print(f'{title}:')
+    for role, name, description, _ in found:
+        if role in INPUT_ROLES or description:
+            print(f'  {role_name(role):14} name="{name}" description="{description}"')
+    seen = {(role, name, description) for role, name, description, _ in found}
+    for row in expected:
+        if row not in seen:
+            failures.append(f'{title}: no {role_name(row[0])} named "{row[1]}" described "{row[2]}"')
+    for role, name, _, _ in found:
+        if role in INPUT_ROLES and not name:
+            failures.append(f'{title}: a {role_name(role)} without a name')
+    return window
+
+
+def press(window, name):
+    for role, found_name, _, node in nodes(window):
+        if role == pyatspi.ROLE_PUSH_BUTTON and found_name == name:
+            node.queryAction().doAction(0)
+            return
+    sys.exit(f'atspi_names: no button "{name}"')
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def main():
+    program = sys.argv[1]
+    config = tempfile.TemporaryDirectory()
+    environment = dict(os.environ, XDG_CONFIG_HOME=config.name)
+    environment.pop("KORDEX_INITIAL_PASSWORD", None)
+    kordex = subprocess.Popen([program], env=environment)
+    try:
+        login = wait_for("the login dialog", lambda: frame("Kordex - Authentication"))
+        password = wait_for("the password box", lambda: next(
+            (node for role, name, _, node in nodes(login) if role == pyatspi.ROLE_PASSWORD_TEXT), None))
+        if password.name != "Password:":
+            failures.append(f'the password box is named "{password.name}"')
+        # Real keys: the password, then Tab to the Login button and Enter.
+        wait_for("the focus in the password box", lambda: password.getState().contains(pyatspi.STATE_FOCUSED))
+        xdotool("type", "--delay", "30", "admin")
+        text = password.queryText()
+        typed = text.getText(0, -1)
+        if "admin" in typed or "admin" in password.name + password.description:
+            failures.append("the password box gives its text away")
+        print(f'login: password text name="{password.name}" text="{typed}"')
+        xdotool("key", "Tab", "Return")
+
+        main_window = check_window("Trevanix - Kordex", MAIN_WINDOW)
+        press(main_window, "Create User")
+        editor = check_window("Users - Add a New User to the System", USER_EDITOR)
+        press(editor, "Cancel")
+        wait_for("the editor to close", lambda: frame("Users - Add a New User to the System") is None)
+    finally:
+        kordex.terminate()
+        kordex.wait(timeout=10)
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
