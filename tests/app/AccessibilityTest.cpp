@@ -10,7 +10,7 @@
 #include "dialogs/UserForm.h"
 #include "dialogs/UserQueryForm.h"
 #include "mainwindow/Main.h"
-#include "tests/app/TemporaryConfigHome.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "tests/support/Probe.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"

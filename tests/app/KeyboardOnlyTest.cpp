@@ -4,8 +4,8 @@
 // them to the focused window.
 
 #include "app/Startup.h"
-#include "tests/app/TemporaryConfigHome.h"
 #include "tests/support/Probe.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
