@@ -1,6 +1,7 @@
 #include "ui/Accessibility.h"
 
 #include "ui/ComboBox.h"
+#include "ui/Form.h"
 #include "ui/Label.h"
 
 #include <QAbstractItemView>
@@ -103,10 +104,26 @@ private:
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 };
 
-QAccessibleInterface* comboBoxFactory(const QString& className, QObject* object)
+// Forms are plain widgets to Qt, which would present them as fillers; a
+// screen reader announces a modal form as a dialog, any other as a window.
+class FormWindow : public QAccessibleWidget {
+public:
+    explicit FormWindow(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QAccessible::Role role() const override
+    {
+        return widget()->windowModality() == Qt::NonModal ? QAccessible::Window : QAccessible::Dialog;
+    }
+};
+
+QAccessibleInterface* factory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(ComboBox::staticMetaObject.className()) && object->isWidgetType())
+    if (!object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String(ComboBox::staticMetaObject.className()))
         return new NamedComboBox(static_cast<QComboBox*>(object));
+    if (className == QLatin1String(FormBase::staticMetaObject.className()))
+        return new FormWindow(static_cast<QWidget*>(object));
     return nullptr;
 }
 
@@ -143,10 +160,10 @@ bool TakeHelpText(const QString& text)
     return true;
 }
 
-void ServeComboBoxes()
+void ServeInterfaces()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&comboBoxFactory);
+        QAccessible::installFactory(&factory);
         return true;
     }();
     (void)installed;

@@ -35,9 +35,10 @@ void RefreshDescriptions(QWidget& control);
 // case the text goes into it and is not shown.
 bool TakeHelpText(const QString& text);
 
-// Gives combo boxes an accessible name of their own: Qt's combo box on Linux
-// reports its current text as its name.
-void ServeComboBoxes();
+// Gives combo boxes an accessible name of their own (Qt's combo box on Linux
+// reports its current text as its name) and forms the role of a window or,
+// when modal, of a dialog.
+void ServeInterfaces();
 
 }  // namespace Accessibility
 

@@ -23,7 +23,7 @@ QString sortKey(const QString& text)
 
 ComboBox::ComboBox(QWidget* parent, const Props& props) : Control(parent)
 {
-    Accessibility::ServeComboBoxes();
+    Accessibility::ServeInterfaces();
     applyCommon(*this, props);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
@@ -25,6 +26,7 @@ int anchoredShift(int change, bool centred)
 FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
     MapFontFamilies();
+    Accessibility::ServeInterfaces();
 }
 
 FormBase::~FormBase() = default;

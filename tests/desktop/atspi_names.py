@@ -96,8 +96,10 @@ def nodes(root):
     return found
 
 
-def check_window(title, expected):
+def check_window(title, role, expected):
     window = wait_for(f'the window "{title}"', lambda: frame(title))
+    if window.getRole() != role:
+        failures.append(f'{title}: announced as {role_name(window.getRole())}, not {role_name(role)}')
     # The window is filled in once it is shown; wait for its last expected row.
     wait_for(f'the controls of "{title}"',
              lambda: any((r, n, d) == expected[-1] for r, n, d, _ in nodes(window)))
@@ -136,6 +138,8 @@ def main():
     kordex = subprocess.Popen([program], env=environment)
     try:
         login = wait_for("the login dialog", lambda: frame("Kordex - Authentication"))
+        if login.getRole() != pyatspi.ROLE_DIALOG:
+            failures.append(f'the login is announced as {role_name(login.getRole())}, not a dialog')
         password = wait_for("the password box", lambda: next(
             (node for role, name, _, node in nodes(login) if role == pyatspi.ROLE_PASSWORD_TEXT), None))
         if password.name != "Password:":
@@ -150,9 +154,9 @@ def main():
         print(f'login: password text name="{password.name}" text="{typed}"')
         xdotool("key", "Tab", "Return")
 
-        main_window = check_window("Trevanix - Kordex", MAIN_WINDOW)
+        main_window = check_window("Trevanix - Kordex", pyatspi.ROLE_FRAME, MAIN_WINDOW)
         press(main_window, "Create User")
-        editor = check_window("Users - Add a New User to the System", USER_EDITOR)
+        editor = check_window("Users - Add a New User to the System", pyatspi.ROLE_DIALOG, USER_EDITOR)
         press(editor, "Cancel")
         wait_for("the editor to close", lambda: frame("Users - Add a New User to the System") is None)
     finally:
