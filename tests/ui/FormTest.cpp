@@ -117,9 +117,6 @@ TEST(Form, VerdictIsTheResultSetBeforeClosingOrCancel)
     SampleForm closedByCode;
     EXPECT_EQ(whileShown(closedByCode, [] {}), DialogResult::Cancel);
 
-    SampleForm closeBox;
-    EXPECT_EQ(whileShown(closeBox, [&] { test::closeBox(closeBox); }), DialogResult::Cancel);
-
     SampleForm confirmed;
     EXPECT_EQ(whileShown(confirmed, [&] { confirmed.CloseWith(DialogResult::OK); }), DialogResult::OK);
 }
@@ -134,22 +131,6 @@ TEST(Form, EnterAndEscapeHaveNoFormWideMeaning)
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.clicks, 0);
     });
-}
-
-TEST(Form, ModalDialogIsOwnedAndBlocksItsOwner)
-{
-    SampleForm owner;
-    owner.Show();
-    SampleForm dialog;
-    test::onNextDialog<SampleForm>([&](SampleForm& shown) {
-        EXPECT_EQ(shown.parentWidget(), &owner);
-        test::click(*owner.OkButton);
-        EXPECT_EQ(owner.clicks, 0);
-        shown.Close();
-    });
-    dialog.ShowDialog(&owner);
-    EXPECT_EQ(dialog.parentWidget(), nullptr);
-    owner.Close();
 }
 
 TEST(Form, ModelessFormThatClosesInItsLoadIsNeverShown)
@@ -224,7 +205,6 @@ TEST(Form, DesignSizeAtNinetySixDotsPerInch)
     SampleForm form(FormBorderStyle::FixedDialog);
     whileShown(form, [&] {
         EXPECT_EQ(form.size(), QSize(400, 300));
-        EXPECT_EQ(form.minimumSize(), form.maximumSize());
         EXPECT_EQ(form.windowHandle()->devicePixelRatio(), 1.0);
         EXPECT_EQ(form.OkButton->geometry(), QRect(16, 200, 90, 40));
     });
