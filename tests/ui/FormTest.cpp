@@ -1,4 +1,5 @@
 #include "tests/support/Probe.h"
+#include "ui/Application.h"
 #include "ui/Behaviours.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -405,6 +406,34 @@ TEST(SharedBehaviours, EnablingCheckBoxKeepsTheTargetsContents)
         EXPECT_TRUE(form.GroupsBox->isItemChecked(2));
         EXPECT_STREQ(CheckBoxHelp, "Check this box to activate this control.");
     });
+}
+
+TEST(Application, PrefersX11WhereAnXDisplayIsAvailableUnlessTheUserChose)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> environment;
+        QByteArray platform;
+    };
+    const std::vector<Case> cases = {
+        {"both displays", {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, "xcb;wayland"},
+        {"a Wayland session with XWayland", {{"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "wayland"}}, "xcb;wayland"},
+        {"only X", {{"DISPLAY", ":1"}}, "xcb"},
+        {"only Wayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, "wayland"},
+        {"only a Wayland session", {{"XDG_SESSION_TYPE", "wayland"}}, "wayland"},
+        {"the user chose", {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}}, ""},
+        {"the user chose X", {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}}, ""},
+        {"an empty choice is none", {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ":0"}}, "xcb"},
+        {"an empty display is none", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-0"}}, "wayland"},
+        {"neither", {{"HOME", "/root"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment environment;
+        for (const auto& [name, value] : c.environment)
+            environment.insert(name, value);
+        EXPECT_EQ(PreferredPlatform(environment), c.platform);
+    }
 }
 
 TEST(Looks, DarkLabelIsLightTextOnTheDarkestShadow)
