@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -368,6 +370,42 @@ TEST(CheckedListBox, WithoutCheckOnClickTheSecondClickToggles)
         EXPECT_TRUE(actions.isItemChecked(1));
         test::doubleClick(actions, fail);
         EXPECT_TRUE(actions.isItemChecked(1));  // press, then the double click's press: two toggles
+    });
+}
+
+// Each side of a sunken item check box stands out from the white list: the
+// box is closed on all four sides.
+// Each side of a sunken item check box stands out from the white list: the
+// box is closed on all four sides.
+TEST(CheckedListBox, SunkenCheckBoxesAreClosedOnEverySide)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        CheckedListBox& list = *form.ActionsBox;
+        const QImage picture = list.viewport()->grab().toImage();
+        const QColor base = list.palette().color(QPalette::Base);
+        QStyleOptionViewItem option;
+        option.initFrom(list.viewport());
+        option.rect = list.visualItemRect(list.item(0));
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+        ASSERT_GE(box.width(), 8);
+        // A side is seen where, all along it, its two outer lines differ from
+        // the list: no white line parts it from the box's inside.
+        const auto seen = [&](QPoint from, QPoint along, QPoint inwards, int length) {
+            for (int i = 0; i < length; ++i) {
+                const QPoint at = from + along * i;
+                if (picture.pixelColor(at) == base || picture.pixelColor(at + inwards) == base)
+                    return false;
+            }
+            return true;
+        };
+        const QRect inner = box.adjusted(2, 2, -2, -2);
+        EXPECT_TRUE(seen(box.topLeft() + QPoint(2, 0), {1, 0}, {0, 1}, inner.width())) << "top";
+        EXPECT_TRUE(seen(box.bottomLeft() + QPoint(2, 0), {1, 0}, {0, -1}, inner.width())) << "bottom";
+        EXPECT_TRUE(seen(box.topLeft() + QPoint(0, 2), {0, 1}, {1, 0}, inner.height())) << "left";
+        EXPECT_TRUE(seen(box.topRight() + QPoint(0, 2), {0, 1}, {-1, 0}, inner.height())) << "right";
+        EXPECT_EQ(picture.pixelColor(box.center()), base);
     });
 }
 
