@@ -166,10 +166,11 @@ DialogResult FormBase::ShowDialog(QWidget* owner)
     if (!owner)
         owner = QApplication::activeWindow();
     dialogResult_ = DialogResult::None;
+    const Qt::WindowFlags ownFlags = windowFlags();
     if (owner) {
         // Qt tells the window manager of the owner (WM_TRANSIENT_FOR) only
         // for dialog-typed windows.
-        Qt::WindowFlags flags = windowFlags();
+        Qt::WindowFlags flags = ownFlags;
         if ((flags & Qt::WindowType_Mask) == Qt::Window)
             flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
         setParent(owner->window(), flags);
@@ -186,7 +187,7 @@ DialogResult FormBase::ShowDialog(QWidget* owner)
     // The caller owns the form again, whatever became of the owner, and the
     // owner is the active window again, as a window manager would make it.
     QPointer<QWidget> ownerWindow = owner ? owner->window() : nullptr;
-    setParent(nullptr, windowFlags());
+    setParent(nullptr, ownFlags);
     if (ownerWindow && ownerWindow->isVisible())
         ownerWindow->activateWindow();
     return dialogResult_ == DialogResult::None ? DialogResult::Cancel : dialogResult_;
