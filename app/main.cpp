@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int, char*[])
     static char programName[] = "kordex";
     static char* arguments[] = {programName, nullptr};
     static int argumentCount = 1;
+    Kordex::ui::ChoosePlatform();
     QApplication app(argumentCount, arguments);
     Kordex::PrepareApplication(app);
     return Kordex::LogInAndRun();

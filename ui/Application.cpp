@@ -5,8 +5,29 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
+#include <QProcessEnvironment>
 
 namespace Kordex::ui {
+
+QByteArray PreferredPlatform(const QProcessEnvironment& environment)
+{
+    const auto set = [&environment](const char* name) {
+        return !environment.value(QString::fromLatin1(name)).isEmpty();
+    };
+    if (set("QT_QPA_PLATFORM"))
+        return {};
+    const bool wayland = set("WAYLAND_DISPLAY") || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == "wayland";
+    if (set("DISPLAY"))
+        return wayland ? "xcb;wayland" : "xcb";  // Wayland when the X display does not answer
+    return wayland ? "wayland" : QByteArray();
+}
+
+void ChoosePlatform()
+{
+    const QByteArray platform = PreferredPlatform(QProcessEnvironment::systemEnvironment());
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}
 
 void MapFontFamilies()
 {

@@ -1,10 +1,22 @@
 #pragma once
 
+#include <QByteArray>
+
 class QApplication;
+class QProcessEnvironment;
 
 namespace Kordex::ui {
 
 class FormBase;
+
+// The platform Qt is to run the program on, from the environment it starts
+// in: the user's own choice (QT_QPA_PLATFORM) stands; otherwise X11 wherever
+// an X display is available, XWayland included, since only there do windows
+// keep the places the forms give them; Wayland where only Wayland is. Empty:
+// the choice is left to Qt.
+QByteArray PreferredPlatform(const QProcessEnvironment& environment);
+// Applies PreferredPlatform to this process; before the QApplication exists.
+void ChoosePlatform();
 
 // Maps the font families the forms name to installed faces; idempotent.
 void MapFontFamilies();

@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <qdrawutil.h>
 
 namespace Kordex::ui {
 
@@ -19,13 +18,12 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
-        const QRect box = list_.style()
-                              ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, &list_)
-                              .adjusted(1, 1, -1, -1);
+        const QRect indicator = list_.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, &list_);
+        const QRect box = indicator.adjusted(1, 1, -1, -1);
         painter->save();
         painter->fillRect(box, option.palette.base());
         if (list_.threeD_) {
-            qDrawShadePanel(painter, box, option.palette, true, 2);
+            drawSunken(*painter, indicator, option.palette);
         } else {
             painter->setPen(option.palette.color(QPalette::Text));
             painter->drawRect(box.adjusted(0, 0, -1, -1));
@@ -44,6 +42,23 @@ public:
     }
 
 private:
+    // Two rings lit from the top left, as a 3-D check box is drawn: darker
+    // above and left, lighter below and right. The lower and right sides are
+    // greys rather than white, so that on a white list the box stays closed.
+    static void drawSunken(QPainter& painter, const QRect& box, const QPalette& palette)
+    {
+        const auto ring = [&painter](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+            painter.setPen(topLeft);
+            painter.drawLine(r.topLeft(), r.topRight());
+            painter.drawLine(r.topLeft(), r.bottomLeft());
+            painter.setPen(bottomRight);
+            painter.drawLine(r.bottomLeft(), r.bottomRight());
+            painter.drawLine(r.topRight(), r.bottomRight());
+        };
+        ring(box, palette.color(QPalette::Dark), palette.color(QPalette::Midlight));
+        ring(box.adjusted(1, 1, -1, -1), palette.color(QPalette::Shadow), palette.color(QPalette::Button));
+    }
+
     CheckedListBox& list_;
 };
 

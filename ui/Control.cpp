@@ -1,8 +1,17 @@
 #include "ui/Control.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QFont>
+#include <QHoverEvent>
+#include <QPointer>
 #include <QPalette>
 #include <QTimerEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace Kordex::ui {
 
@@ -35,23 +44,135 @@ void SetHoverDelay(int milliseconds)
     hoverDelay = milliseconds;
 }
 
+namespace {
+// Sent to a control whose pointer state is in doubt, to look again.
+const QEvent::Type Recheck = QEvent::Type(QEvent::registerEventType());
+
+bool pointerOn(const QWidget& control)
+{
+    // Asks the window system: the window on top at the pointer decides.
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    return under && (under == &control || control.isAncestorOf(under));
+}
+
+// While a control's pointer state is in doubt, the pointer entering any
+// other widget or window makes it look again.
+class EnterWatch : public QObject {
+public:
+    static EnterWatch& instance()
+    {
+        static auto* watch = new EnterWatch(qApp);
+        return *watch;
+    }
+
+    void add(QWidget& control)
+    {
+        if (std::find(doubtful_.begin(), doubtful_.end(), &control) == doubtful_.end())
+            doubtful_.emplace_back(&control);
+        if (doubtful_.size() == 1)
+            qApp->installEventFilter(this);
+    }
+
+    void remove(QWidget& control)
+    {
+        std::erase_if(doubtful_, [&control](const QPointer<QWidget>& w) { return !w || w == &control; });
+        if (doubtful_.empty())
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Enter)
+            return false;
+        for (const QPointer<QWidget>& control : doubtful_) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (control && control != watched && !(widget && control->isAncestorOf(widget)))
+                QCoreApplication::postEvent(control, new QEvent(Recheck));
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    std::vector<QPointer<QWidget>> doubtful_;
+};
+}  // namespace
+
+void HoverState::startWait(QWidget& control, QPoint global)
+{
+    restingAt_ = global;
+    if (!raised_ && control.isEnabled())
+        timer_.start(hoverDelay, &control);
+}
+
+HoverState::Raise HoverState::leave(QWidget& control)
+{
+    timer_.stop();
+    inside_ = false;
+    if (suspended_) {
+        suspended_ = false;
+        EnterWatch::instance().remove(control);
+    }
+    return control.isEnabled() ? Raise::Leave : Raise::Nothing;
+}
+
+HoverState::Raise HoverState::recheck(QWidget& control)
+{
+    if (!pointerOn(control))
+        return leave(control);
+    return Raise::Nothing;
+}
+
 HoverState::Raise HoverState::react(QWidget& control, const QEvent& event)
 {
     switch (event.type()) {
     case QEvent::Enter:
-        raised_ = false;
-        if (control.isEnabled())
-            timer_.start(hoverDelay, &control);
+        if (suspended_) {
+            // Back from a block or grab: the same entry goes on.
+            suspended_ = false;
+            EnterWatch::instance().remove(control);
+        } else if (!inside_) {
+            inside_ = true;
+            raised_ = false;
+        } else {
+            break;
+        }
+        startWait(control, static_cast<const QEnterEvent&>(event).globalPosition().toPoint());
+        break;
+    case QEvent::HoverMove:
+        if (inside_ && !suspended_ && timer_.isActive()) {
+            const QPoint at = static_cast<const QHoverEvent&>(event).globalPosition().toPoint();
+            const QPoint moved = at - restingAt_;
+            if (std::abs(moved.x()) > HoverRestSize / 2 || std::abs(moved.y()) > HoverRestSize / 2)
+                startWait(control, at);
+        }
         break;
     case QEvent::Leave:
-        timer_.stop();
-        if (control.isEnabled())
-            return Raise::Leave;
+        if (!inside_)
+            break;
+        if (pointerOn(control)) {
+            // The pointer is still here: a window is about to block this one.
+            timer_.stop();
+            suspended_ = true;
+            EnterWatch::instance().add(control);
+            break;
+        }
+        return leave(control);
+    case QEvent::WindowUnblocked:
+        if (suspended_) {
+            const Raise raised = recheck(control);
+            if (raised != Raise::Nothing || !inside_)
+                return raised;
+            suspended_ = false;
+            EnterWatch::instance().remove(control);
+            startWait(control, QCursor::pos());
+        }
         break;
     case QEvent::Timer:
         if (static_cast<const QTimerEvent&>(event).timerId() == timer_.timerId()) {
             timer_.stop();
-            if (!raised_ && control.isEnabled() && control.underMouse()) {
+            if (inside_ && !suspended_ && !raised_ && control.isEnabled()) {
                 raised_ = true;
                 return Raise::Hover;
             }
@@ -62,6 +183,8 @@ HoverState::Raise HoverState::react(QWidget& control, const QEvent& event)
             timer_.stop();
         break;
     default:
+        if (event.type() == Recheck && suspended_)
+            return recheck(control);
         break;
     }
     return Raise::Nothing;

@@ -13,17 +13,36 @@ namespace Kordex::ui {
 int HoverDelay();
 void SetHoverDelay(int milliseconds);
 
-// Tracks one control's pointer: MouseHover once per entry after the hover
-// delay, MouseLeave when the pointer leaves. A disabled control raises neither.
+// Tracks one control's pointer: MouseHover once per entry, after the pointer
+// has rested on the control for the hover delay, and MouseLeave when it
+// leaves. A disabled control raises neither.
+//
+// Resting means staying within HoverRestSize around the point where the
+// pointer stopped; a move beyond starts the wait again from the new point.
+// A window that only blocks or unblocks the control's window (a message box
+// or dialog opening elsewhere) is not a move of the pointer: Qt reports a
+// leave and an enter for it, which raise nothing here. A window that opens
+// under the pointer covers the control: the pointer has left it.
 class HoverState {
 public:
     enum class Raise { Nothing, Hover, Leave };
     Raise react(QWidget& control, const QEvent& event);
 
 private:
+    void startWait(QWidget& control, QPoint global);
+    Raise leave(QWidget& control);
+    Raise recheck(QWidget& control);
+
     QBasicTimer timer_;
+    QPoint restingAt_;
+    bool inside_ = false;
+    // Inside, but Qt reported a leave that was no move of the pointer.
+    bool suspended_ = false;
     bool raised_ = false;
 };
+
+// The rectangle around its resting point within which the pointer still rests.
+inline constexpr int HoverRestSize = 4;
 
 // Applies the common fields of a row: Name, Location, Size, Look.
 void applyCommon(QWidget& control, const Props& props);
@@ -33,7 +52,8 @@ void applyCommon(QWidget& control, const Props& props);
 template <class QtBase, class Self>
 class Control : public QtBase {
 protected:
-    explicit Control(QWidget* parent) : QtBase(parent) {}
+    // Hover events carry the pointer's moves over the control and its parts.
+    explicit Control(QWidget* parent) : QtBase(parent) { this->setAttribute(Qt::WA_Hover); }
 
     bool event(QEvent* event) override
     {

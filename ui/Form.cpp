@@ -4,6 +4,7 @@
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -138,10 +139,22 @@ bool FormBase::loadOnce()
 
 void FormBase::centreOnScreen()
 {
-    // move() places the frame, whose size is known once the window is shown.
-    QRect frame = frameGeometry();
-    frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
-    move(frame.topLeft());
+    // The whole frame is centred, title bar and borders included. The window
+    // manager tells its frame before the window is mapped, or after: then the
+    // window moves once the frame is known.
+    const std::optional<QMargins> known = FrameExtents(*this);
+    const QMargins frame = known.value_or(QMargins());
+    QRect outer(QPoint(), size().grownBy(frame));
+    outer.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
+    if (!known && !frameWatch_) {
+        frameWatch_ = WatchFrame(*this, [this] {
+            QMetaObject::invokeMethod(this, [this] {
+                frameWatch_.reset();
+                centreOnScreen();
+            }, Qt::QueuedConnection);
+        });
+    }
 }
 
 void FormBase::prepareFirstShow()
@@ -162,9 +175,10 @@ void FormBase::showWindow()
     if (settings_.windowState == FormWindowState::Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     applyFixedBorder();
+    (void)winId();
+    if (windowTitle().isEmpty())
+        ShowEmptyTitle(*this);
     show();
-    if (settings_.startPosition == StartPosition::CenterScreen)
-        centreOnScreen();
     activateWindow();
 }
 
@@ -173,8 +187,15 @@ DialogResult FormBase::ShowDialog(QWidget* owner)
     if (!owner)
         owner = QApplication::activeWindow();
     dialogResult_ = DialogResult::None;
-    if (owner)
-        setParent(owner->window(), windowFlags());
+    const Qt::WindowFlags ownFlags = windowFlags();
+    if (owner) {
+        // Qt tells the window manager of the owner (WM_TRANSIENT_FOR) only
+        // for dialog-typed windows.
+        Qt::WindowFlags flags = ownFlags;
+        if ((flags & Qt::WindowType_Mask) == Qt::Window)
+            flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+        setParent(owner->window(), flags);
+    }
     setWindowModality(Qt::ApplicationModal);
     if (loadOnce()) {
         QEventLoop loop;
@@ -187,7 +208,7 @@ DialogResult FormBase::ShowDialog(QWidget* owner)
     // The caller owns the form again, whatever became of the owner, and the
     // owner is the active window again, as a window manager would make it.
     QPointer<QWidget> ownerWindow = owner ? owner->window() : nullptr;
-    setParent(nullptr, windowFlags());
+    setParent(nullptr, ownFlags);
     if (ownerWindow && ownerWindow->isVisible())
         ownerWindow->activateWindow();
     return dialogResult_ == DialogResult::None ? DialogResult::Cancel : dialogResult_;
@@ -223,6 +244,15 @@ void FormBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     applyAnchors();
+    if (keepsDesignSize() && size() != QSize(settings_.clientSize.width, settings_.clientSize.height)) {
+        // Checked once the events of the same change are in: a window being
+        // maximised may be resized before its new state arrives.
+        QMetaObject::invokeMethod(this, [this] {
+            const QSize design(settings_.clientSize.width, settings_.clientSize.height);
+            if (keepsDesignSize() && size() != design)
+                resize(design);
+        }, Qt::QueuedConnection);
+    }
 }
 
 void FormBase::changeEvent(QEvent* event)
@@ -230,19 +260,34 @@ void FormBase::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         applyFixedBorder();
+    if (event->type() == QEvent::WindowTitleChange && windowTitle().isEmpty())
+        ShowEmptyTitle(*this);
+}
+
+bool FormBase::keepsDesignSize() const
+{
+    return settings_.formBorderStyle != FormBorderStyle::Sizable &&
+           !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
 void FormBase::applyFixedBorder()
 {
     if (settings_.formBorderStyle == FormBorderStyle::Sizable)
         return;
-    // A fixed frame cannot be dragged to another size; maximised, the window
-    // system gives the size.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    const QSize design(settings_.clientSize.width, settings_.clientSize.height);
+    if (!keepsDesignSize()) {
+        // Maximised, the window system gives the size.
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (settings_.maximizeBox) {
+        // A window manager takes equal minimum and maximum sizes for a window
+        // that can neither be resized nor maximised, and drops its maximise
+        // action. So only the minimum holds the border back here; a drag
+        // that enlarges the window is undone (resizeEvent).
+        setMinimumSize(design);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
-        setFixedSize(settings_.clientSize.width, settings_.clientSize.height);
+        setFixedSize(design);
     }
 }
 

@@ -13,6 +13,7 @@ class QScrollArea;
 
 namespace Kordex::ui {
 
+class FrameWatch;
 class Panel;
 
 enum class DialogResult { None, OK, Cancel, Yes, No };
@@ -95,6 +96,7 @@ private:
     void enableAutoScroll();
     void applyAnchors();
     void applyFixedBorder();
+    bool keepsDesignSize() const;
     bool takesFocus(const QWidget* control) const;
     void appendFocusChain(QWidget* parent, std::vector<QWidget*>& chain) const;
     void nameByCaptions();
@@ -104,6 +106,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
+    std::unique_ptr<FrameWatch> frameWatch_;
     DialogResult dialogResult_ = DialogResult::None;
     bool loaded_ = false;
     bool closed_ = false;

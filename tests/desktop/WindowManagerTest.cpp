@@ -1,14 +1,22 @@
 #include "app/PasswordForm.h"
+#include "mainwindow/Main.h"
 #include "tests/support/Probe.h"
 #include "tests/support/RealInput.h"
+#include "ui/Button.h"
 #include "ui/TextBox.h"
 
 #include <QApplication>
+#include <QResizeEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 namespace Kordex {
 namespace {
+
+using namespace ui;
+namespace x11 = test::x11;
+using test::waitFor;
 
 // The login dialog under a real window manager: it is framed, it is the
 // active window, and keys typed on the X server reach its password box.
@@ -18,17 +26,219 @@ TEST(WindowManagerTest, FramedDialogTakesRealKeys)
     QString typed;
     QString frame;
     test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
-        ASSERT_TRUE(test::waitFor([&] { return QApplication::activeWindow() == &dialog; }));
-        frame = test::x11::windowProperty(dialog, "_NET_FRAME_EXTENTS");
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &dialog; }));
+        frame = x11::windowProperty(dialog, "_NET_FRAME_EXTENTS");
         auto* box = test::child<ui::TextBox>(dialog, "PasswordBox");
-        test::x11::typeText(QStringLiteral("kapı"));
-        test::waitFor([&] { return box->text().size() == 4; });
+        x11::typeText(QStringLiteral("kapı"));
+        waitFor([&] { return box->text().size() == 4; });
         typed = box->text();
         dialog.Close();
     });
     form.ShowDialog();
     EXPECT_EQ(typed, QStringLiteral("kapı"));
     EXPECT_FALSE(frame.isEmpty()) << "the window manager gave the dialog no frame";
+}
+
+// Twice the centre of a rectangle, exact in whole pixels.
+QPoint doubleCentre(const QRect& r)
+{
+    return {2 * r.x() + r.width(), 2 * r.y() + r.height()};
+}
+
+// Runs on every screen size the desktop tier is started with.
+TEST(CenterScreen, TheWholeFrameLiesInTheMiddleOfTheScreenFromTheStart)
+{
+    PasswordForm form;
+    QRect frame;
+    QRect client;
+    QPoint firstShownAt;
+    test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
+        firstShownAt = dialog.geometry().topLeft();
+        ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }));
+        frame = x11::frameRect(dialog);
+        client = x11::clientRect(dialog);
+        dialog.Close();
+    });
+    form.ShowDialog();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint offset = doubleCentre(frame) - doubleCentre(screen);
+    std::printf("screen %dx%d: frame %dx%d at %d,%d (client %dx%d at %d,%d); centre off by %.1f, %.1f px\n",
+                screen.width(), screen.height(), frame.width(), frame.height(), frame.x(), frame.y(),
+                client.width(), client.height(), client.x(), client.y(), offset.x() / 2.0, offset.y() / 2.0);
+    EXPECT_GT(frame.height(), client.height()) << "no title bar";
+    EXPECT_LE(std::abs(offset.x()), 2);
+    EXPECT_LE(std::abs(offset.y()), 2);
+    // Mapped where it stays: the frame was known before the window was shown.
+    EXPECT_EQ(firstShownAt, client.topLeft());
+}
+
+// A window that counts the sizes it is given.
+class SizeLog : public QObject {
+public:
+    explicit SizeLog(QWidget& window) { window.installEventFilter(this); }
+    QList<QSize> sizes;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            sizes << static_cast<QResizeEvent*>(event)->size();
+        return false;
+    }
+};
+
+class MainWindowFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main.Show();
+        ASSERT_TRUE(waitFor([this] { return main.isActiveWindow() && maximisedOnScreen(); }));
+    }
+
+    bool offersMaximise()
+    {
+        const QString actions = x11::windowProperty(main, "_NET_WM_ALLOWED_ACTIONS");
+        return actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ") && actions.contains("_NET_WM_ACTION_MAXIMIZE_VERT");
+    }
+    bool maximisedOnScreen()
+    {
+        const QString state = x11::windowProperty(main, "_NET_WM_STATE");
+        return main.isMaximized() && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
+               state.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
+               x11::frameRect(main) == main.screen()->availableGeometry();
+    }
+    bool restoredToDesignSize()
+    {
+        return !main.isMaximized() && main.size() == Design && x11::clientRect(main).size() == Design &&
+               !x11::windowProperty(main, "_NET_WM_STATE").contains("MAXIMIZED");
+    }
+    void restore()
+    {
+        x11::requestState(main, "remove", "maximized_vert,maximized_horz");
+        ASSERT_TRUE(waitFor([this] { return restoredToDesignSize(); })) << "not restored";
+    }
+
+    const QSize Design{1192, 766};
+    Main main;
+};
+
+TEST_F(MainWindowFrameTest, MaximisesAgainAfterEveryRestore)
+{
+    EXPECT_TRUE(offersMaximise());
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        restore();
+        EXPECT_TRUE(offersMaximise()) << "restored, the window manager no longer offers maximise";
+        x11::requestState(main, "add", "maximized_vert,maximized_horz");
+        ASSERT_TRUE(waitFor([this] { return maximisedOnScreen(); })) << "maximise was ignored";
+        EXPECT_TRUE(offersMaximise());
+    }
+}
+
+TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
+{
+    restore();
+    SizeLog log(main);
+    const QRect frame = x11::frameRect(main);
+    const QRect client = x11::clientRect(main);
+    // The bottom right corner of the frame, outside the client area.
+    const QPoint corner((frame.right() + client.right()) / 2 + 1, (frame.bottom() + client.bottom()) / 2 + 1);
+    x11::movePointer(corner);
+    x11::pressButton();
+    // As a hand drags: step by step, the window answering in between.
+    for (int step = 1; step <= 6; ++step) {
+        x11::movePointer(corner + QPoint(25, 15) * step);
+        waitFor([&] { return log.sizes.size() >= step; }, 300);
+    }
+    x11::releaseButton();
+    // The window manager lets the border be dragged (it must, to offer
+    // maximise); the window takes its size back.
+    ASSERT_TRUE(waitFor([&] { return !log.sizes.isEmpty(); })) << "the drag did not reach the border";
+    EXPECT_TRUE(waitFor([&] { return restoredToDesignSize() && log.sizes.last() == Design; }));
+    EXPECT_TRUE(offersMaximise());
+    EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
+}
+
+TEST_F(MainWindowFrameTest, HasNoTaskBarEntryAndItsCaption)
+{
+    EXPECT_EQ(x11::windowProperty(main, "_NET_WM_NAME"), "\"Trevanix - Kordex\"");
+    // A utility window: task bars and pagers leave it out.
+    EXPECT_TRUE(x11::windowProperty(main, "_NET_WM_WINDOW_TYPE").startsWith("_NET_WM_WINDOW_TYPE_UTILITY"));
+}
+
+// A plain form with one button, its caption given.
+class CaptionForm : public Form<CaptionForm> {
+public:
+    explicit CaptionForm(const QString& caption, Extent size = {300, 200})
+    {
+        OwnerButton = add<Button>({.name = "OwnerButton", .text = "Press", .location = {8, 8}, .size = {90, 40}},
+                                  {.Click = &CaptionForm::OwnerButton_Click});
+        configure({.name = "CaptionForm", .text = caption, .clientSize = size});
+    }
+    Button* OwnerButton;
+    int clicks = 0;
+
+private:
+    void OwnerButton_Click() { ++clicks; }
+};
+
+// What the window manager shows in the title bar (openbox announces it in
+// _NET_WM_VISIBLE_NAME). For an owned window without a title, nothing; for
+// one without owner openbox writes a name of its own.
+QString shownTitle(const QWidget& window)
+{
+    return x11::windowProperty(window, "_NET_WM_VISIBLE_NAME");
+}
+
+TEST(FormTitle, AnEmptyCaptionIsAnEmptyTitle)
+{
+    CaptionForm owner("Owner");
+    owner.Show();
+    ASSERT_TRUE(waitFor([&] { return owner.isActiveWindow(); }));
+    EXPECT_EQ(x11::windowProperty(owner, "_NET_WM_NAME"), "\"Owner\"");
+    owner.setWindowTitle("");
+    EXPECT_TRUE(waitFor([&] { return x11::windowProperty(owner, "_NET_WM_NAME").isEmpty(); }));
+    std::printf("an untitled window's title bar under openbox: %s\n", shownTitle(owner).toUtf8().constData());
+
+    CaptionForm untitled("");
+    QString title = "unread";
+    QString shown = "unread";
+    test::onNextDialog<CaptionForm>([&](CaptionForm& dialog) {
+        ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }));
+        title = x11::windowProperty(dialog, "_NET_WM_NAME");
+        shown = shownTitle(dialog);
+        dialog.Close();
+    });
+    untitled.ShowDialog(&owner);
+    EXPECT_EQ(title, "");
+    EXPECT_EQ(shown, "");
+    owner.Close();
+}
+
+TEST(Modality, AModalDialogIsOwnedAndItsOwnerTakesNoRealClick)
+{
+    CaptionForm owner("Owner", {700, 500});
+    owner.Show();
+    ASSERT_TRUE(waitFor([&] { return owner.isActiveWindow(); }));
+    CaptionForm dialog("Dialog");
+    test::onNextDialog<CaptionForm>([&](CaptionForm& shown) {
+        ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow(); }));
+        std::printf("%s\n", x11::windowProperty(shown, "_NET_WM_ALLOWED_ACTIONS").toUtf8().constData());
+        EXPECT_EQ(x11::windowProperty(shown, "WM_TRANSIENT_FOR"),
+                  "window id # 0x" + QString::number(owner.winId(), 16));
+        EXPECT_TRUE(x11::windowProperty(shown, "_NET_WM_STATE").contains("_NET_WM_STATE_MODAL"));
+        x11::movePointer(*owner.OwnerButton);
+        x11::clickButton();
+        // The click went to the X server; the dialog stays active and open.
+        x11::movePointer(*shown.OwnerButton);
+        x11::clickButton();
+        ASSERT_TRUE(waitFor([&] { return shown.clicks == 1; }));
+        EXPECT_EQ(owner.clicks, 0);
+        x11::requestClose(shown);
+    });
+    EXPECT_EQ(dialog.ShowDialog(&owner), DialogResult::Cancel);  // the close box
+    EXPECT_EQ(dialog.clicks, 1);
+    owner.Close();
 }
 
 }  // namespace

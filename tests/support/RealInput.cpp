@@ -1,5 +1,6 @@
 #include "tests/support/RealInput.h"
 
+#include <QCursor>
 #include <QProcess>
 #include <QWidget>
 
@@ -27,6 +28,9 @@ void xdotool(const QStringList& arguments)
 
 void movePointer(QPoint global)
 {
+    // xdotool would wait for a move that never comes.
+    if (QCursor::pos() == global)
+        return;
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
              QString::number(global.y())});
 }
@@ -53,14 +57,87 @@ void typeText(const QString& text)
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("--"), text});
 }
 
+void pressButton(int button)
+{
+    xdotool({QStringLiteral("mousedown"), QString::number(button)});
+}
+
+void releaseButton(int button)
+{
+    xdotool({QStringLiteral("mouseup"), QString::number(button)});
+}
+
+namespace {
+QString hexId(unsigned long id)
+{
+    return QStringLiteral("0x") + QString::number(id, 16);
+}
+
+// One "Name: value" line of xwininfo's answer about a window.
+QString infoLine(const QString& info, const QString& name)
+{
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(name + QLatin1Char(':')))
+            return trimmed.mid(name.size() + 1).trimmed();
+    }
+    throw std::runtime_error(("xwininfo gave no " + name).toStdString());
+}
+
+QRect rectOf(const QString& windowId)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
+    return {infoLine(info, QStringLiteral("Absolute upper-left X")).toInt(),
+            infoLine(info, QStringLiteral("Absolute upper-left Y")).toInt(),
+            infoLine(info, QStringLiteral("Width")).toInt(), infoLine(info, QStringLiteral("Height")).toInt()};
+}
+}  // namespace
+
+QRect clientRect(const QWidget& window)
+{
+    return rectOf(hexId(window.winId()));
+}
+
+QRect frameRect(const QWidget& window)
+{
+    // Up the window tree to the window manager's frame, a child of the root.
+    QString id = hexId(window.winId());
+    for (;;) {
+        const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), id});
+        const QString root = infoLine(tree, QStringLiteral("Root window id")).section(QLatin1Char(' '), 0, 0);
+        const QString parent = infoLine(tree, QStringLiteral("Parent window id")).section(QLatin1Char(' '), 0, 0);
+        if (parent == root)
+            return rectOf(id);
+        id = parent;
+    }
+}
+
+void requestState(const QWidget& window, const QString& action, const QString& states)
+{
+    run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), hexId(window.winId()),
+                                   QStringLiteral("-b"), action + QLatin1Char(',') + states});
+}
+
+void requestClose(const QWidget& window)
+{
+    run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), hexId(window.winId())});
+}
+
 QString windowProperty(const QWidget& window, const char* atom)
 {
     const QString line = run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
                                                         QString::fromLatin1(atom)})
                              .trimmed();
-    // "NAME(TYPE) = value", or "NAME:  not found." when the window has none.
-    const qsizetype equals = line.indexOf(QLatin1String(" = "));
-    return equals < 0 ? QString() : line.mid(equals + 3);
+    // "NAME(TYPE) = value" or, for a window, "NAME(WINDOW): window id # 0x…";
+    // "NAME:  not found." when the window has none.
+    const qsizetype type = line.indexOf(QLatin1String(")"));
+    if (type < 0)
+        return {};
+    const QString value = line.mid(type + 1);
+    for (const QLatin1String separator : {QLatin1String(" = "), QLatin1String(": ")})
+        if (value.startsWith(separator))
+            return value.mid(separator.size());
+    return {};  // "NAME(TYPE) =": the empty value
 }
 
 }  // namespace Kordex::test::x11

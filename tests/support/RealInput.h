@@ -6,6 +6,7 @@
 // each call with a wait on the condition it should bring about.
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -27,5 +28,20 @@ void pressKeys(const QStringList& keys);
 void typeText(const QString& text);
 // A property of a top-level window as xprop prints it ("" when unset).
 QString windowProperty(const QWidget& window, const char* atom);
+// Presses or releases a pointer button where the pointer is, for a drag.
+void pressButton(int button = 1);
+void releaseButton(int button = 1);
+
+// What the X server shows of a top-level window: its client area, and the
+// frame the window manager put around it (the window manager's own window,
+// title bar and borders included), in screen coordinates.
+QRect clientRect(const QWidget& window);
+QRect frameRect(const QWidget& window);
+
+// Requests to the window manager, as a task bar or pager makes them
+// (freedesktop client messages, by wmctrl): "add" or "remove" states such as
+// "maximized_vert,maximized_horz"; closing as by the title bar's close box.
+void requestState(const QWidget& window, const QString& action, const QString& states);
+void requestClose(const QWidget& window);
 
 }  // namespace Kordex::test::x11

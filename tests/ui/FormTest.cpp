@@ -1,4 +1,5 @@
 #include "tests/support/Probe.h"
+#include "ui/Application.h"
 #include "ui/Behaviours.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,9 +120,6 @@ TEST(Form, VerdictIsTheResultSetBeforeClosingOrCancel)
     SampleForm closedByCode;
     EXPECT_EQ(whileShown(closedByCode, [] {}), DialogResult::Cancel);
 
-    SampleForm closeBox;
-    EXPECT_EQ(whileShown(closeBox, [&] { test::closeBox(closeBox); }), DialogResult::Cancel);
-
     SampleForm confirmed;
     EXPECT_EQ(whileShown(confirmed, [&] { confirmed.CloseWith(DialogResult::OK); }), DialogResult::OK);
 }
@@ -134,22 +134,6 @@ TEST(Form, EnterAndEscapeHaveNoFormWideMeaning)
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.clicks, 0);
     });
-}
-
-TEST(Form, ModalDialogIsOwnedAndBlocksItsOwner)
-{
-    SampleForm owner;
-    owner.Show();
-    SampleForm dialog;
-    test::onNextDialog<SampleForm>([&](SampleForm& shown) {
-        EXPECT_EQ(shown.parentWidget(), &owner);
-        test::click(*owner.OkButton);
-        EXPECT_EQ(owner.clicks, 0);
-        shown.Close();
-    });
-    dialog.ShowDialog(&owner);
-    EXPECT_EQ(dialog.parentWidget(), nullptr);
-    owner.Close();
 }
 
 TEST(Form, ModelessFormThatClosesInItsLoadIsNeverShown)
@@ -224,7 +208,6 @@ TEST(Form, DesignSizeAtNinetySixDotsPerInch)
     SampleForm form(FormBorderStyle::FixedDialog);
     whileShown(form, [&] {
         EXPECT_EQ(form.size(), QSize(400, 300));
-        EXPECT_EQ(form.minimumSize(), form.maximumSize());
         EXPECT_EQ(form.windowHandle()->devicePixelRatio(), 1.0);
         EXPECT_EQ(form.OkButton->geometry(), QRect(16, 200, 90, 40));
     });
@@ -390,6 +373,42 @@ TEST(CheckedListBox, WithoutCheckOnClickTheSecondClickToggles)
     });
 }
 
+// Each side of a sunken item check box stands out from the white list: the
+// box is closed on all four sides.
+// Each side of a sunken item check box stands out from the white list: the
+// box is closed on all four sides.
+TEST(CheckedListBox, SunkenCheckBoxesAreClosedOnEverySide)
+{
+    SampleForm form;
+    whileShown(form, [&] {
+        CheckedListBox& list = *form.ActionsBox;
+        const QImage picture = list.viewport()->grab().toImage();
+        const QColor base = list.palette().color(QPalette::Base);
+        QStyleOptionViewItem option;
+        option.initFrom(list.viewport());
+        option.rect = list.visualItemRect(list.item(0));
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+        ASSERT_GE(box.width(), 8);
+        // A side is seen where, all along it, its two outer lines differ from
+        // the list: no white line parts it from the box's inside.
+        const auto seen = [&](QPoint from, QPoint along, QPoint inwards, int length) {
+            for (int i = 0; i < length; ++i) {
+                const QPoint at = from + along * i;
+                if (picture.pixelColor(at) == base || picture.pixelColor(at + inwards) == base)
+                    return false;
+            }
+            return true;
+        };
+        const QRect inner = box.adjusted(2, 2, -2, -2);
+        EXPECT_TRUE(seen(box.topLeft() + QPoint(2, 0), {1, 0}, {0, 1}, inner.width())) << "top";
+        EXPECT_TRUE(seen(box.bottomLeft() + QPoint(2, 0), {1, 0}, {0, -1}, inner.width())) << "bottom";
+        EXPECT_TRUE(seen(box.topLeft() + QPoint(0, 2), {0, 1}, {1, 0}, inner.height())) << "left";
+        EXPECT_TRUE(seen(box.topRight() + QPoint(0, 2), {0, 1}, {-1, 0}, inner.height())) << "right";
+        EXPECT_EQ(picture.pixelColor(box.center()), base);
+    });
+}
+
 TEST(SharedBehaviours, SelectAllRestsOnTheButtonText)
 {
     SampleForm form;
@@ -425,6 +444,34 @@ TEST(SharedBehaviours, EnablingCheckBoxKeepsTheTargetsContents)
         EXPECT_TRUE(form.GroupsBox->isItemChecked(2));
         EXPECT_STREQ(CheckBoxHelp, "Check this box to activate this control.");
     });
+}
+
+TEST(Application, PrefersX11WhereAnXDisplayIsAvailableUnlessTheUserChose)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> environment;
+        QByteArray platform;
+    };
+    const std::vector<Case> cases = {
+        {"both displays", {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, "xcb;wayland"},
+        {"a Wayland session with XWayland", {{"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "wayland"}}, "xcb;wayland"},
+        {"only X", {{"DISPLAY", ":1"}}, "xcb"},
+        {"only Wayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, "wayland"},
+        {"only a Wayland session", {{"XDG_SESSION_TYPE", "wayland"}}, "wayland"},
+        {"the user chose", {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}}, ""},
+        {"the user chose X", {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}}, ""},
+        {"an empty choice is none", {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ":0"}}, "xcb"},
+        {"an empty display is none", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-0"}}, "wayland"},
+        {"neither", {{"HOME", "/root"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment environment;
+        for (const auto& [name, value] : c.environment)
+            environment.insert(name, value);
+        EXPECT_EQ(PreferredPlatform(environment), c.platform);
+    }
 }
 
 TEST(Looks, DarkLabelIsLightTextOnTheDarkestShadow)

@@ -1,0 +1,159 @@
+#include "ui/WindowSystem.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Kordex::ui {
+
+namespace {
+// How long a window manager may take to answer a frame request before the
+// window is shown without waiting any longer.
+constexpr int FrameAnswerMs = 500;
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <class Reply>
+struct Freed {
+    Reply* reply;
+    ~Freed() { std::free(reply); }
+    Reply* operator->() const { return reply; }
+    explicit operator bool() const { return reply != nullptr; }
+};
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const Freed<xcb_intern_atom_reply_t> reply{
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr)};
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window)
+{
+    const Freed<xcb_get_geometry_reply_t> reply{xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)};
+    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+bool supportedByWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_atom_t wanted)
+{
+    const Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr)};
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+    const int count = xcb_get_property_value_length(reply.reply) / 4;
+    for (int i = 0; i < count; ++i)
+        if (atoms[i] == wanted)
+            return true;
+    return false;
+}
+
+std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
+{
+    const Freed<xcb_get_property_reply_t> reply{
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr)};
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.reply) != 16)
+        return std::nullopt;
+    const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(reply.reply));
+    // left, right, top, bottom
+    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+}
+
+// Reports each change of one property of one window, as the X server
+// announces it to the program.
+class PropertyWatch : public QAbstractNativeEventFilter, public FrameWatch {
+public:
+    PropertyWatch(xcb_window_t window, xcb_atom_t property, std::function<void()> changed)
+        : window_(window), property_(property), changed_(std::move(changed))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~PropertyWatch() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window == window_ && notify->atom == property_)
+            changed_();
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t property_;
+    std::function<void()> changed_;
+};
+}  // namespace
+
+std::optional<QMargins> FrameExtents(QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return std::nullopt;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    if (auto known = readExtents(c, id, extents))
+        return known;
+    const xcb_window_t root = rootOf(c, id);
+    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (window.isVisible() || !supportedByWindowManager(c, root, request))
+        return std::nullopt;
+
+    // The window manager answers by setting the property on the unmapped window.
+    QEventLoop answer;
+    PropertyWatch watch(id, extents, [&answer] { answer.quit(); });
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    QTimer::singleShot(FrameAnswerMs, &answer, &QEventLoop::quit);
+    answer.exec(QEventLoop::ExcludeUserInputEvents);
+    return readExtents(c, id, extents);
+}
+
+std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed)
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return nullptr;
+    return std::make_unique<PropertyWatch>(xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"),
+                                           std::move(changed));
+}
+
+void ShowEmptyTitle(QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return;
+    const auto id = xcb_window_t(window.winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 8, 0, "");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
+    xcb_flush(c);
+}
+
+}  // namespace Kordex::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the layer asks of an X11 window manager beyond what Qt offers. On any
+// other platform these do nothing and report nothing.
+
+#include <QMargins>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace Kordex::ui {
+
+// The frame the window manager puts around a top-level window (title bar and
+// borders), as it announces it in _NET_FRAME_EXTENTS. Before the window is
+// first mapped the window manager is asked for it and given a moment to
+// answer; nullopt when it does not tell.
+std::optional<QMargins> FrameExtents(QWidget& window);
+
+// Calls changed whenever the window manager announces another frame for
+// window, for as long as the returned watch lives.
+class FrameWatch {
+public:
+    virtual ~FrameWatch() = default;
+};
+std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed);
+
+// Gives a created window the empty title, where Qt would put the
+// application's name.
+void ShowEmptyTitle(QWidget& window);
+
+}  // namespace Kordex::ui
