@@ -154,6 +154,8 @@ void guardLinePaste(QLineEdit& field, QWidget& keyTarget, LinePaste paste)
 {
     auto* guard = new LinePasteGuard(field, paste);
     field.installEventFilter(guard);
+    // No row allows drops, and a dropped text would bring its line breaks along.
+    field.setAcceptDrops(false);
     if (&keyTarget != &field)
         keyTarget.installEventFilter(guard);
 }
