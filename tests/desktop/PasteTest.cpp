@@ -52,7 +52,8 @@ public:
             for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
                 const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
                 const QStringList formats = data ? data->formats() : QStringList();
-                if (target.isEmpty() ? !formats.isEmpty() : !formats.contains(target) && !data->hasText())
+                const bool offered = data && (formats.contains(target) || data->hasText());
+                if (target.isEmpty() ? !formats.isEmpty() : !offered)
                     return false;
             }
             return true;
