@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QProxyStyle>
 
+#include <algorithm>
+
 namespace Kordex::ui {
 
 namespace {
@@ -43,6 +45,10 @@ QStyle* passwordCharStyle()
     return style;
 }
 
+// The most characters a box takes by paste: the default limit of Qt's
+// one-line editor, and of the home platform's boxes of both kinds.
+constexpr qsizetype maxLength = 32767;
+
 // The text a paste takes from what the clipboard or the selection offers:
 // text only, and only up to a NUL, where offered text ends for the home
 // platform's programs; a one-line field takes the first line only.
@@ -66,7 +72,10 @@ QString offeredText(QClipboard::Mode mode)
 
 // Qt 6.4's multi-line editor pastes from whatever the clipboard offers and
 // crashes when no program owns it; every paste (keys, middle click, context
-// menu, drop) comes through these two.
+// menu, drop) comes through these two. A paste fills the box up to the
+// length a one-line box takes (the home platform's default for both): each
+// key in a longer wrapped paragraph lays all of it out again, and the window
+// stops answering.
 class LinesEditor : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
@@ -78,8 +87,12 @@ protected:
     }
     void insertFromMimeData(const QMimeData* source) override
     {
-        const QString text = offeredText(source, false);
-        if (!isReadOnly() && !text.isEmpty())
+        if (isReadOnly())
+            return;
+        const QTextCursor cursor = textCursor();
+        const qsizetype kept = document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
+        const QString text = offeredText(source, false).left(std::max<qsizetype>(0, maxLength - kept));
+        if (!text.isEmpty())
             insertPlainText(text);
     }
 };

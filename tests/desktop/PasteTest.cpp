@@ -121,9 +121,9 @@ QByteArray largeText()
 
 // Every paste gesture into every kind of text field, with each kind of offer
 // another program can make: the program survives, and a field takes the
-// offered text only, up to a NUL (where a C string ends), and a one-line
-// field only its first line, as on the home platform, where a one-line box
-// never holds a line break. A date picker takes no pasted text at all, and
+// offered text only, up to a NUL (where a C string ends) and 32767
+// characters, and a one-line field only its first line, as on the home
+// platform, where a one-line box never holds a line break. A date picker takes no pasted text at all, and
 // has no context menu.
 TEST(PasteTest, EveryGestureIntoEveryFieldWithEveryOffer)
 {
@@ -162,8 +162,8 @@ TEST(PasteTest, EveryGestureIntoEveryFieldWithEveryOffer)
         if (takes == Takes::Nothing || !offer.target || QByteArray(offer.target) != "UTF8_STRING")
             return QString();
         const QString upToNul = QString::fromUtf8(offer.data.split('\0').first());
-        // A one-line box also ends at its length limit.
-        return takes == Takes::AllLines ? upToNul : upToNul.split(u'\n').first().left(32767);
+        // Every box ends at the home platform's default length limit.
+        return (takes == Takes::AllLines ? upToNul : upToNul.split(u'\n').first()).left(32767);
     };
     auto* pickerField = picker->findChild<QLineEdit*>();
     const std::vector<Field> fields = {
@@ -201,6 +201,27 @@ TEST(PasteTest, EveryGestureIntoEveryFieldWithEveryOffer)
             }
         }
     }
+}
+
+// A paste fills a multi-line box up to the limit and no further: longer
+// wrapped text is laid out again on every key, and the window stops answering.
+TEST(PasteTest, MultiLineBoxFillsUpToItsLimit)
+{
+    QWidget window;
+    window.resize(220, 100);
+    ui::TextBox box(&window, {.name = "Lines", .location = {10, 10}, .size = {200, 80}, .multiline = true});
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
+    const QString before(32760, QLatin1Char('a'));
+    box.setText(before);
+    SelectionOwner owner({"two lines", "UTF8_STRING", "İlk satır\nikinci"});
+    test::x11::movePointer(box);
+    test::x11::clickButton(1);
+    test::x11::pressKeys({QStringLiteral("ctrl+End"), QStringLiteral("ctrl+v"), QStringLiteral("ctrl+v")});
+    // The key after both pastes, once handled, shows both handled.
+    test::x11::pressKeys({QStringLiteral("BackSpace")});
+    ASSERT_TRUE(waitFor([&] { return box.text().size() == 32766; }));
+    EXPECT_EQ(box.text(), before + QStringLiteral("İlk sa"));
 }
 
 }  // namespace
