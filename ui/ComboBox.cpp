@@ -1,6 +1,7 @@
 #include "ui/ComboBox.h"
 
 #include "ui/Accessibility.h"
+#include "ui/TextBox.h"
 
 #include <QLineEdit>
 
@@ -38,6 +39,8 @@ ComboBox::ComboBox(QWidget* parent, const Props& props) : Control(parent)
     lineEdit()->setText(props.text);
     connect(this, &QComboBox::currentIndexChanged, this, &ComboBox::SelectedIndexChanged);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::leaveEntryForTypedText);
+    // The combo box takes the keys and hands them to its field.
+    guardLinePaste(*lineEdit(), *this, LinePaste::FirstLine);
 }
 
 void ComboBox::leaveEntryForTypedText(const QString& typed)

@@ -1,5 +1,9 @@
 #include "ui/DateTimePicker.h"
 
+#include "ui/TextBox.h"
+
+#include <QLineEdit>
+
 #include <QLocale>
 
 namespace Kordex::ui {
@@ -11,6 +15,10 @@ DateTimePicker::DateTimePicker(QWidget* parent, const Props& props) : Control(pa
     setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
     setCalendarPopup(true);
     setValue(built);
+    // As on the home platform, a date is picked or typed, never pasted, and
+    // the picker has no context menu.
+    guardLinePaste(*lineEdit(), *this, LinePaste::Refused);
+    setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 QDateTime DateTimePicker::value() const

@@ -7,6 +7,16 @@ class QPlainTextEdit;
 
 namespace Kordex::ui {
 
+// How a one-line field takes a paste.
+enum class LinePaste { FirstLine, Refused };
+// Routes every paste into a one-line field (the paste keys, the middle
+// click's primary selection, the context menu's Paste) through the layer:
+// with FirstLine the field takes the offered text only, up to a NUL or the
+// first line break, and nothing when none is offered. The field takes no
+// drops. keyTarget is the widget that takes the keys for the field, where
+// that is not the field itself.
+void guardLinePaste(QLineEdit& field, QWidget& keyTarget, LinePaste paste);
+
 // Text entry of one line or, with Multiline, of several wrapped lines where
 // Enter starts a new line. The editor inside is the box's focus proxy.
 class TextBox : public Control<QWidget, TextBox> {
