@@ -103,7 +103,9 @@ void HoverState::startWait(QWidget& control, QPoint global)
 {
     restingAt_ = global;
     if (!raised_ && control.isEnabled())
-        timer_.start(hoverDelay, &control);
+        // Precise: a coarse timer may fire up to 5 % before the pointer has
+        // rested for the whole delay.
+        timer_.start(hoverDelay, Qt::PreciseTimer, &control);
 }
 
 HoverState::Raise HoverState::leave(QWidget& control)

@@ -40,6 +40,12 @@ public:
         StatusBar = add<Label>({.name = "StatusBar", .location = {8, 8}, .size = {584, 30}});
         configure({.name = "HoverForm", .text = "Hover", .clientSize = {600, 400}});
         StatusBar->move(110, 8);
+        // The events are taken from the controls' signals: the layer also
+        // runs hover handlers to learn the help texts it describes controls by.
+        record(CornerButton);
+        record(MiddleButton);
+        connect(Strip, &Label::MouseHover, this, [this] { events << "hover Strip"; });
+        connect(StatusBar, &Label::TextChanged, this, [this] { statusTexts << StatusBar->text(); });
     }
 
     Button* CornerButton;
@@ -58,20 +64,12 @@ private:
                          MessageBoxButtons::OK, MessageBoxIcon::Warning);
         events << "report closed";
     }
-    void Hover(QObject* sender)
+    void Hover(QObject* sender) { StatusBar->setText(sender->objectName()); }
+    void MouseLeave() { StatusBar->setText(""); }
+    void record(Button* button)
     {
-        events << "hover " + sender->objectName();
-        setStatus(sender->objectName());
-    }
-    void MouseLeave()
-    {
-        events << "leave";
-        setStatus("");
-    }
-    void setStatus(const QString& text)
-    {
-        StatusBar->setText(text);
-        statusTexts << text;
+        connect(button, &Button::MouseHover, this, [this, button] { events << "hover " + button->objectName(); });
+        connect(button, &Button::MouseLeave, this, [this] { events << "leave"; });
     }
 };
 

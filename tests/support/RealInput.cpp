@@ -1,6 +1,7 @@
 #include "tests/support/RealInput.h"
 
 #include <QCursor>
+#include <QCursor>
 #include <QProcess>
 #include <QWidget>
 
@@ -28,6 +29,10 @@ void xdotool(const QStringList& arguments)
 
 void movePointer(QPoint global)
 {
+    // xdotool's --sync waits for a motion, and there is none to a point the
+    // pointer is already at.
+    if (QCursor::pos() == global)
+        return;
     // xdotool would wait for a move that never comes.
     if (QCursor::pos() == global)
         return;
