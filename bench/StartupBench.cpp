@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -51,11 +52,18 @@ private:
 
 // --- Process start to the login dialog on screen ---------------------------
 
-void LoginDialogOnScreen(benchmark::State& state, const char* binary)
+// A program to start and the platform to start it on: offscreen, or the X
+// display the benchmark runs under, where the window manager frames the dialog.
+struct Launch {
+    const char* binary;
+    const char* platform;
+};
+
+void LoginDialogOnScreen(benchmark::State& state, Launch launch)
 {
     TemporaryConfig config(false);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(launch.platform));
     environment.insert(QStringLiteral("KORDEX_REPORT_SHOWN"), QStringLiteral("1"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     for (auto _ : state) {
@@ -63,7 +71,7 @@ void LoginDialogOnScreen(benchmark::State& state, const char* binary)
         process.setProcessEnvironment(environment);
         QElapsedTimer clock;
         clock.start();
-        process.start(QString::fromLocal8Bit(binary), {});
+        process.start(QString::fromLocal8Bit(launch.binary), {});
         bool shown = false;
         while (!shown && process.waitForReadyRead(10000))
             shown = process.readAll().contains("shown");
@@ -76,8 +84,24 @@ void LoginDialogOnScreen(benchmark::State& state, const char* binary)
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK_CAPTURE(LoginDialogOnScreen, kordex, KORDEX_BINARY)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoginDialogOnScreen, plain_qt, PLAIN_LOGIN_BINARY)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoginDialogOnScreen, kordex, Launch{KORDEX_BINARY, "offscreen"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoginDialogOnScreen, plain_qt, Launch{PLAIN_LOGIN_BINARY, "offscreen"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Under an X display (tests/desktop/desktop-session), the same on X11 too.
+void RegisterX11Launches()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    for (const auto& [name, binary] : {std::pair{"LoginDialogOnScreen/kordex/x11", KORDEX_BINARY},
+                                       std::pair{"LoginDialogOnScreen/plain_qt/x11", PLAIN_LOGIN_BINARY}})
+        benchmark::RegisterBenchmark(name, LoginDialogOnScreen, Launch{binary, "xcb"})
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+}
 
 // --- A click on Login to the main window on screen --------------------------
 
@@ -221,6 +245,7 @@ int main(int argc, char* argv[])
     // The offscreen platform's notes on every window would bury the figures.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     benchmark::Initialize(&argc, argv);
+    RegisterX11Launches();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PrepareApplication(app);
