@@ -2,7 +2,7 @@
 // main window, each dialog and question answered, and back.
 
 #include "app/PasswordForm.h"
-#include "app/Startup.h"
+#include "tests/app/StartupRun.h"
 #include "tests/mainwindow/MainSnapshot.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TemporaryConfigHome.h"
@@ -10,7 +10,6 @@
 #include "ui/TextBox.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,14 +17,6 @@ namespace Kordex {
 namespace {
 
 using namespace test;
-
-QWidget* mainWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == "Main" && window->isVisible())
-            return window;
-    return nullptr;
-}
 
 struct Opening {
     const char* button;
@@ -84,21 +75,9 @@ TEST(EndToEnd, FromTheLoginThroughEveryWindowAndBackToTheExit)
         click(*child<ui::Button>(login, "ConfirmationButton"));
     });
     // The main window runs in the start-up's own loop; it is driven from there.
-    bool visited = false;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget* window = mainWindow();
-        if (!window || !window->isActiveWindow())
-            return;
-        watch.stop();
-        visitEveryWindow(*window);
-        visited = true;
-        closeBox(*window);
-    });
-    watch.start();
-    EXPECT_EQ(LogInAndRun(), 0);
-    EXPECT_TRUE(visited);
+    const StartupOutcome outcome = runStartupVisitingMain([](QWidget& window) { visitEveryWindow(window); });
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.mainWindowVisited);
     EXPECT_EQ(mainWindow(), nullptr);
 }
 

@@ -3,7 +3,7 @@
 // confirmation question, and back, with keys as the window system delivers
 // them to the focused window.
 
-#include "app/Startup.h"
+#include "tests/app/StartupRun.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
@@ -389,14 +389,6 @@ void visitEveryWindow(QWidget& window, KeyAnswers& answers)
     expectBackIn(window, "UpdateArchivesButton");
 }
 
-QWidget* mainWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == "Main" && window->isVisible())
-            return window;
-    return nullptr;
-}
-
 TEST(KeyboardOnly, FromTheLoginThroughEveryDialogAndBackWithoutThePointer)
 {
     TemporaryConfigHome home;
@@ -416,21 +408,10 @@ TEST(KeyboardOnly, FromTheLoginThroughEveryDialogAndBackWithoutThePointer)
         press(Qt::Key_Tab);
         press(Qt::Key_Return);
     });
-    bool visited = false;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget* window = mainWindow();
-        if (!window || !window->isActiveWindow())
-            return;
-        watch.stop();
-        visitEveryWindow(*window, answers);
-        visited = true;
-        closeBox(*window);
-    });
-    watch.start();
-    EXPECT_EQ(LogInAndRun(), 0);
-    EXPECT_TRUE(visited);
+    const StartupOutcome outcome =
+        runStartupVisitingMain([&answers](QWidget& window) { visitEveryWindow(window, answers); });
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.mainWindowVisited);
     EXPECT_EQ(pointer.count, 0);
 }
 
