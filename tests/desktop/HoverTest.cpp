@@ -151,31 +151,48 @@ TEST_F(HoverTest, APointerThatKeepsMovingRaisesNothingUntilItRests)
     QSignalSpy hovers(form.Strip, &Label::MouseHover);
     MoveLog log(*form.Strip);
     // Along the strip and back, 3 px a step (beyond the resting rectangle),
-    // for three times the hover delay.
-    QElapsedTimer clock;
-    clock.start();
+    // for three times the hover delay. A step that a busy machine held up
+    // for half the delay or more comes close to a rest: such a run proves
+    // nothing and is made again, from a fresh entry.
     int x = 4;
     int step = 3;
-    while (clock.elapsed() < 3 * HoverDelay()) {
-        moveOver(*form.Strip, log, {x, 20});
-        if (x + step < 4 || x + step > form.Strip->width() - 4)
-            step = -step;
-        x += step;
+    bool judged = false;
+    for (int attempt = 0; attempt < 5 && !judged; ++attempt) {
+        x11::movePointer(form.mapToGlobal(QPoint(500, 290)));
+        ASSERT_TRUE(waitFor([&] { return !form.Strip->underMouse(); }));
+        hovers.clear();
+        judged = true;
+        QElapsedTimer clock;
+        QElapsedTimer sinceLastMove;
+        clock.start();
+        sinceLastMove.start();
+        while (clock.elapsed() < 3 * HoverDelay()) {
+            moveOver(*form.Strip, log, {x, 20});
+            judged = judged && sinceLastMove.restart() < HoverDelay() / 2;
+            if (x + step < 4 || x + step > form.Strip->width() - 4)
+                step = -step;
+            x += step;
+        }
     }
+    ASSERT_TRUE(judged) << "every run had a step held up for half the hover delay";
     EXPECT_EQ(hovers.count(), 0);
 
     // Trembling within the resting rectangle around the point where it
     // stopped is resting.
+    // Trembling goes on for four times the delay: a layer that took it for
+    // moving would raise the hover only a delay after that.
     QElapsedTimer rest;
+    qint64 hoveredAfter = -1;
+    QObject::connect(form.Strip, &Label::MouseHover, &form, [&] { hoveredAfter = rest.elapsed(); });
     rest.start();
     const QPoint stopped(x, 20);
     moveOver(*form.Strip, log, stopped);
     const QPoint trembling[] = {{1, 0}, {2, 1}, {0, 2}, {-2, 0}, {-1, -2}, {0, 0}};
-    for (int i = 0; hovers.count() == 0 && rest.elapsed() < 3 * HoverDelay(); ++i)
+    for (int i = 0; hovers.count() == 0 && rest.elapsed() < 4 * HoverDelay(); ++i)
         moveOver(*form.Strip, log, stopped + trembling[i % 6]);
     ASSERT_TRUE(hovers.count() == 1 || hovers.wait(3000));
-    EXPECT_GE(rest.elapsed(), HoverDelay());
-    EXPECT_LT(rest.elapsed(), 3 * HoverDelay()) << "the trembling pointer did not count as resting";
+    EXPECT_GE(hoveredAfter, HoverDelay());
+    EXPECT_LT(hoveredAfter, 4 * HoverDelay()) << "the trembling pointer did not count as resting";
 
     // Once per entry, however long it rests.
     letPass(3 * HoverDelay());
