@@ -280,8 +280,13 @@ void UserActivityQueryForm::SelectAllDoorsButton_Click()
 
 void UserActivityQueryForm::MouseOver_ActivitySpecs(QObject* sender)
 {
-    ui::ShowHelp(
-        *StatusBar, sender,
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
+}
+
+QString UserActivityQueryForm::helpFor(const QObject& control) const
+{
+    return ui::HelpFrom(
+        control,
         {{DoorsBox, "Check the doors that you want to filter in your query"},
          {ActionsBox, "Check the actions that you want to filter in your query"},
          {SelectAllDoorsButton, "Click this button to include all the doors in query"},
@@ -292,7 +297,11 @@ void UserActivityQueryForm::MouseOver_ActivitySpecs(QObject* sender)
          {EndDate, "Use this control to set the end date of your query"},
          {EndHour, "Use this control to set the hour value of your query's upper time limit"},
          {EndMinute, "Use this control to set the minute value of your query's upper time limit"},
-         {EndSecond, "Use this control to set the second value  of your user activity query end time"}});
+         {EndSecond, "Use this control to set the second value  of your user activity query end time"},
+         {ConfirmationButton, ConfirmationButton->text() == QLatin1String("Query")
+                                  ? "Click this button to perform your query"
+                                  : "Click this button to clear the archives"},
+         {CancelButton, "Click this button to cancel this operation"}});
 }
 
 bool UserActivityQueryForm::InputValidation()
@@ -320,16 +329,14 @@ void UserActivityQueryForm::CancelButton_Click()
     CloseWith(ui::DialogResult::Cancel);
 }
 
-void UserActivityQueryForm::ConfirmationButton_MouseHover(QObject*)
+void UserActivityQueryForm::ConfirmationButton_MouseHover(QObject* sender)
 {
-    StatusBar->setText(ConfirmationButton->text() == QLatin1String("Query")
-                           ? "Click this button to perform your query"
-                           : "Click this button to clear the archives");
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
 }
 
-void UserActivityQueryForm::CancelButton_MouseHover(QObject*)
+void UserActivityQueryForm::CancelButton_MouseHover(QObject* sender)
 {
-    StatusBar->setText("Click this button to cancel this operation");
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
 }
 
 }  // namespace Kordex

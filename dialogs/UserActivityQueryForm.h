@@ -22,6 +22,8 @@ class UserActivityQueryForm : public ui::Form<UserActivityQueryForm> {
 public:
     explicit UserActivityQueryForm(const QString& ConfirmationButtonText);
 
+    QString helpFor(const QObject& control) const override;
+
 private:
     void InitializeComponent();
     bool InputValidation();

@@ -1,5 +1,6 @@
 #include "dialogs/UserFilter.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Behaviours.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -49,7 +50,7 @@ void UserFilter::Load()
     SetUsable(*IDToBox, false, false);
     SetUsable(*ToLabel, false, false);
     SetUsable(*CardIDFromCheck, true, true);
-    FromLabel->setText("Exact User ID:");
+    FromLabel->setCaptionText("Exact User ID:");
     for (QWidget* control : std::initializer_list<QWidget*>{IDFromBox, IDToBox, NameBox, SurnameBox, AddressBox,
                                                             PhoneBox, GroupsBox, SelectAllGroupsButton})
         control->setEnabled(false);
@@ -64,7 +65,8 @@ void UserFilter::CardIDFormatSelector_SelectedIndexChanged()
     SetUsable(*ToLabel, !exact, !exact);
     SetUsable(*CardIDFromCheck, true, true);
     IDFromBox->setEnabled(CardIDFromCheck->isChecked());
-    FromLabel->setText(exact ? "Exact User ID:" : "From:");
+    FromLabel->setCaptionText(exact ? "Exact User ID:" : "From:");
+    ui::Accessibility::RefreshDescription(*IDFromBox);
 }
 
 void UserFilter::NameCheck_CheckedChanged()
@@ -105,14 +107,29 @@ void UserFilter::GroupMembershipCheck_CheckedChanged()
 void UserFilter::SelectAllGroupsButton_Click()
 {
     ui::ToggleSelectAll(*SelectAllGroupsButton, *GroupsBox, SelectAllGroups, DeselectAllGroups);
+    ui::Accessibility::RefreshDescription(*SelectAllGroupsButton);
 }
 
 void UserFilter::MouseOver_UserSpecs(QObject* sender)
 {
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
+}
+
+void UserFilter::MouseOver_CheckBox(QObject* sender)
+{
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
+}
+
+QString UserFilter::helpFor(const QObject& control) const
+{
+    // Every check box whose hover is wired here enables a criterion, the
+    // activity dialog's date and time boxes too.
+    if (qobject_cast<const ui::CheckBox*>(&control))
+        return ui::CheckBoxHelp;
     const bool exact = CardIDFormatSelector->selectedIndex() == ExactMode;
     const bool selectWording = SelectAllGroupsButton->text() == QLatin1String(SelectAllGroups);
-    ui::ShowHelp(
-        *StatusBar, sender,
+    return ui::HelpFrom(
+        control,
         {{NameBox, "Fill this box to filter the first name of the user\nWildcards * and ? are accepted"},
          {SurnameBox, "Fill this box to filter the surname of the user\nWildcards * and ? are accepted"},
          {AddressBox, "Fill this box to filter the address of the user\nWildcards * and ? are accepted"},
@@ -125,11 +142,6 @@ void UserFilter::MouseOver_UserSpecs(QObject* sender)
          {GroupsBox, "Check the permission groups to filter in your query"},
          {SelectAllGroupsButton, selectWording ? "Click this button to select all groups to filter in your query"
                                                : "Click this button to deselect all groups to filter in your query"}});
-}
-
-void UserFilter::MouseOver_CheckBox(QObject*)
-{
-    StatusBar->setText(ui::CheckBoxHelp);
 }
 
 void UserFilter::MouseLeave()

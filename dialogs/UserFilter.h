@@ -36,6 +36,10 @@ public:
         return control;
     }
 
+    // The help text of a control whose hover is wired to this filter, in the
+    // current state: what its hover handler shows and what describes it.
+    QString helpFor(const QObject& control) const;
+
 private:
     friend class UserQueryForm;
     friend class UserActivityQueryForm;

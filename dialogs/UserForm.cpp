@@ -1,5 +1,6 @@
 #include "dialogs/UserForm.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Behaviours.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -138,6 +139,7 @@ void UserForm::CancelButton_Click()
 void UserForm::SelectAllGroupsButton_Click()
 {
     ui::ToggleSelectAll(*SelectAllGroupsButton, *GroupsBox, SelectAllGroups, DeselectAllGroups);
+    ui::Accessibility::RefreshDescription(*SelectAllGroupsButton);
 }
 
 void UserForm::GroupMembershipCheck_CheckedChanged()
@@ -147,32 +149,41 @@ void UserForm::GroupMembershipCheck_CheckedChanged()
 
 void UserForm::MouseOver_UserSpecs(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, sender,
-                 {{NameBox, "Edit this box to set the name of the user(Obligatory Field)"},
-                  {SurnameBox, "Edit this box to set the surname of the user(Optional)"},
-                  {AddressBox, "Edit this box to set  the address of the user(Optional)"},
-                  {PhoneBox, "Edit this box to set  the phone number of the user(Optional)"},
-                  {CardIDBox, "Edit this box to set the unique card id number of the user(Obligatory Field)"},
-                  {GroupsBox, "Check the permission groups to add the newly created user inside them(Optional)"},
-                  {SelectAllGroupsButton, SelectAllGroupsButton->text() == SelectAllGroups
-                                              ? "Click this button to give membership to all groups"
-                                              : "Click this button to take user's membership from all groups"}});
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
 }
 
-void UserForm::MouseOver_CheckBox(QObject*)
+void UserForm::MouseOver_CheckBox(QObject* sender)
 {
-    StatusBar->setText(ui::CheckBoxHelp);
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
 }
 
-void UserForm::ConfirmationButton_MouseHover(QObject*)
+void UserForm::ConfirmationButton_MouseHover(QObject* sender)
 {
-    StatusBar->setText(IsCreateMode() ? "Click this button to create this user"
-                                      : "Click this button to save the changes you have made on this user");
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
 }
 
-void UserForm::CancelButton_MouseHover(QObject*)
+void UserForm::CancelButton_MouseHover(QObject* sender)
 {
-    StatusBar->setText("Click this button to cancel this operation");
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
+}
+
+QString UserForm::helpFor(const QObject& control) const
+{
+    return ui::HelpFrom(
+        control,
+        {{NameBox, "Edit this box to set the name of the user(Obligatory Field)"},
+         {SurnameBox, "Edit this box to set the surname of the user(Optional)"},
+         {AddressBox, "Edit this box to set  the address of the user(Optional)"},
+         {PhoneBox, "Edit this box to set  the phone number of the user(Optional)"},
+         {CardIDBox, "Edit this box to set the unique card id number of the user(Obligatory Field)"},
+         {GroupsBox, "Check the permission groups to add the newly created user inside them(Optional)"},
+         {SelectAllGroupsButton, SelectAllGroupsButton->text() == SelectAllGroups
+                                     ? "Click this button to give membership to all groups"
+                                     : "Click this button to take user's membership from all groups"},
+         {GroupMembershipCheck, ui::CheckBoxHelp},
+         {ConfirmationButton, IsCreateMode() ? "Click this button to create this user"
+                                             : "Click this button to save the changes you have made on this user"},
+         {CancelButton, "Click this button to cancel this operation"}});
 }
 
 void UserForm::MouseLeave()

@@ -23,6 +23,8 @@ public:
     // is shown in the card ID box, which edit mode keeps read-only.
     UserForm(const QString& ConfirmationButtonText, const QString& cardID);
 
+    QString helpFor(const QObject& control) const override;
+
 private:
     void InitializeComponent();
     bool InputValidation();

@@ -1,5 +1,6 @@
 #include "dialogs/UserQueryForm.h"
 
+#include "ui/Behaviours.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
@@ -185,16 +186,23 @@ void UserQueryForm::CancelButton_Click()
     CloseWith(ui::DialogResult::Cancel);
 }
 
-void UserQueryForm::ConfirmationButton_MouseHover(QObject*)
+void UserQueryForm::ConfirmationButton_MouseHover(QObject* sender)
 {
-    StatusBar->setText(ConfirmationButton->text() == QLatin1String("Add")
-                           ? "Click this button to add users to the group"
-                           : "Click this button to remove the users from the group");
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
 }
 
-void UserQueryForm::CancelButton_MouseHover(QObject*)
+void UserQueryForm::CancelButton_MouseHover(QObject* sender)
 {
-    StatusBar->setText("Click this button to cancel this operation");
+    ui::ShowHelp(*StatusBar, helpFor(*sender));
+}
+
+QString UserQueryForm::helpFor(const QObject& control) const
+{
+    return ui::HelpFrom(control,
+                        {{ConfirmationButton, ConfirmationButton->text() == QLatin1String("Add")
+                                                  ? "Click this button to add users to the group"
+                                                  : "Click this button to remove the users from the group"},
+                         {CancelButton, "Click this button to cancel this operation"}});
 }
 
 }  // namespace Kordex

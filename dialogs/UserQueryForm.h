@@ -18,6 +18,8 @@ class UserQueryForm : public ui::Form<UserQueryForm> {
 public:
     explicit UserQueryForm(const QString& ConfirmationButtonText);
 
+    QString helpFor(const QObject& control) const override;
+
 private:
     void InitializeComponent();
     bool InputValidation();

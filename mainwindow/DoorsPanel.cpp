@@ -147,17 +147,22 @@ void Main::RemoveAssignmentButton_Click() {}
 
 void Main::MouseHover_DoorsPanel(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, sender,
-                 {{SystemDoorsBox, "Click arrow to list the available doors in the system"},
-                  {DoorIDBox, "This number represents the identification number of this door"},
-                  {DoorInfoBox, "Change text to take notes about this door's behavior"},
-                  {DoorNameBox, "Change the text to define the name of this door"},
-                  {StateToggle, "Click this button to change the working state of this door"},
-                  {FireAlarmToggle, "Click this button to change the fire alarm behavior of this door"},
-                  {TheftAlarmToggle, "Click this button to change the theft alarm behavior of this door"},
-                  {AssignedTablesBox, "Click arrow to list the assigned permission tables"},
-                  {RemoveAssignmentButton, "Click this button to remove the assignment listed above"},
-                  {RemStorage, "This label represents the remaining storage capacity left in the door's local archives"}});
+    ui::ShowHelp(*StatusBar, DoorsPanelHelp(*sender));
+}
+
+QString Main::DoorsPanelHelp(const QObject& control) const
+{
+    return ui::HelpFrom(control,
+                        {{SystemDoorsBox, "Click arrow to list the available doors in the system"},
+                         {DoorIDBox, "This number represents the identification number of this door"},
+                         {DoorInfoBox, "Change text to take notes about this door's behavior"},
+                         {DoorNameBox, "Change the text to define the name of this door"},
+                         {StateToggle, "Click this button to change the working state of this door"},
+                         {FireAlarmToggle, "Click this button to change the fire alarm behavior of this door"},
+                         {TheftAlarmToggle, "Click this button to change the theft alarm behavior of this door"},
+                         {AssignedTablesBox, "Click arrow to list the assigned permission tables"},
+                         {RemoveAssignmentButton, "Click this button to remove the assignment listed above"},
+                         {RemStorage, "This label represents the remaining storage capacity left in the door's local archives"}});
 }
 
 }  // namespace Kordex

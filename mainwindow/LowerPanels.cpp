@@ -137,25 +137,40 @@ void Main::ChangePasswordButton_Click()
 
 void Main::MouseHover_UsersPanel(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, sender,
-                 {{AddUserButton, "Click this button to add users to the user arhives"},
-                  {DeleteUserButton, "Click this button to delete users from the user archives"},
-                  {EditUserButton, "Click this button to edit the attributes of a specific user in the user archives"}});
+    ui::ShowHelp(*StatusBar, UsersPanelHelp(*sender));
+}
+
+QString Main::UsersPanelHelp(const QObject& control) const
+{
+    return ui::HelpFrom(control,
+                        {{AddUserButton, "Click this button to add users to the user arhives"},
+                         {DeleteUserButton, "Click this button to delete users from the user archives"},
+                         {EditUserButton, "Click this button to edit the attributes of a specific user in the user archives"}});
 }
 
 void Main::MouseHover_ProjectArchivesPanel(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, sender,
-                 {{QueryArchivesButton, "Click this button to query user activity archives and prepare reports"},
-                  {ClearArchivesButton, "Click this button to clear stored user activities"},
-                  {UpdateArchivesButton, "Click this button to fetch user activities stored at the local archives"}});
+    ui::ShowHelp(*StatusBar, ProjectArchivesPanelHelp(*sender));
+}
+
+QString Main::ProjectArchivesPanelHelp(const QObject& control) const
+{
+    return ui::HelpFrom(control,
+                        {{QueryArchivesButton, "Click this button to query user activity archives and prepare reports"},
+                         {ClearArchivesButton, "Click this button to clear stored user activities"},
+                         {UpdateArchivesButton, "Click this button to fetch user activities stored at the local archives"}});
 }
 
 void Main::MouseHover_ProjectPanel(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, sender,
-                 {{LoadProjectButton, "Click this button to load the changes you have made to the doors"},
-                  {ChangePasswordButton, "Click this button to change the administrator password"}});
+    ui::ShowHelp(*StatusBar, ProjectPanelHelp(*sender));
+}
+
+QString Main::ProjectPanelHelp(const QObject& control) const
+{
+    return ui::HelpFrom(control,
+                        {{LoadProjectButton, "Click this button to load the changes you have made to the doors"},
+                         {ChangePasswordButton, "Click this button to change the administrator password"}});
 }
 
 }  // namespace Kordex

@@ -73,4 +73,17 @@ void Main::MouseLeave()
     StatusBar->setText("");
 }
 
+// Each panel's hover handler shows its panel's help; the panels' controls
+// are distinct, so the first panel that knows a control has its text.
+QString Main::helpFor(const QObject& control) const
+{
+    for (const auto panelHelp : {&Main::DoorsPanelHelp, &Main::PGroupsPanelHelp, &Main::UsersPanelHelp,
+                                 &Main::ProjectArchivesPanelHelp, &Main::ProjectPanelHelp}) {
+        QString help = (this->*panelHelp)(control);
+        if (!help.isNull())
+            return help;
+    }
+    return {};
+}
+
 }  // namespace Kordex

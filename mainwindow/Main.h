@@ -20,6 +20,8 @@ class Main : public ui::Form<Main> {
 public:
     Main();
 
+    QString helpFor(const QObject& control) const override;
+
 private:
     void InitializeComponent();
     void InitializeDoorsPanel();
@@ -43,6 +45,7 @@ private:
     void DoorInfoBox_Leave();
     void RemoveAssignmentButton_Click();
     void MouseHover_DoorsPanel(QObject* sender);
+    QString DoorsPanelHelp(const QObject& control) const;
 
     // Permission groups panel
     void SetPermissionGroupsPanel(int SelectedIndex);
@@ -53,23 +56,27 @@ private:
     void AddUsersToGroupButton_Click();
     void RemoveUsersFromGroupButton_Click();
     void MouseHover_PGroupsPanel(QObject* sender);
+    QString PGroupsPanelHelp(const QObject& control) const;
 
     // Users panel
     void AddUserButton_Click();
     void EditUserButton_Click();
     void DeleteUserButton_Click();
     void MouseHover_UsersPanel(QObject* sender);
+    QString UsersPanelHelp(const QObject& control) const;
 
     // Project archives panel
     void QueryArchivesButton_Click();
     void ClearArchivesButton_Click();
     void UpdateArchivesButton_Click();
     void MouseHover_ProjectArchivesPanel(QObject* sender);
+    QString ProjectArchivesPanelHelp(const QObject& control) const;
 
     // Project panel
     void LoadProjectButton_Click();
     void ChangePasswordButton_Click();
     void MouseHover_ProjectPanel(QObject* sender);
+    QString ProjectPanelHelp(const QObject& control) const;
 
     // Frame
     ui::Panel* panel4 = nullptr;

@@ -138,16 +138,21 @@ void Main::RemoveUsersFromGroupButton_Click()
 
 void Main::MouseHover_PGroupsPanel(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, sender,
-                 {{GroupInfoBox, "Change the text to take notes about this permission group"},
-                  {GroupNameBox, "Change the text to define the name of this permission group"},
-                  {PGroupsBox, "Click arrow to list the permission groups"},
-                  {AvailableDoorsBox, "Click arrow to list the available doors in the system"},
-                  {AssignButton, "Click this button to assign the selected permission group to selected door listed above"},
-                  {CreateGroupButton, "Click this button to create a new permission group"},
-                  {RemoveGroupButton, "Click this button to delete the selected permission group"},
-                  {AddUsersToGroupButton, "Click this button to add users to the selected permission group"},
-                  {RemoveUsersFromGroupButton, "Click this button to remove users from the selected permission group"}});
+    ui::ShowHelp(*StatusBar, PGroupsPanelHelp(*sender));
+}
+
+QString Main::PGroupsPanelHelp(const QObject& control) const
+{
+    return ui::HelpFrom(control,
+                        {{GroupInfoBox, "Change the text to take notes about this permission group"},
+                         {GroupNameBox, "Change the text to define the name of this permission group"},
+                         {PGroupsBox, "Click arrow to list the permission groups"},
+                         {AvailableDoorsBox, "Click arrow to list the available doors in the system"},
+                         {AssignButton, "Click this button to assign the selected permission group to selected door listed above"},
+                         {CreateGroupButton, "Click this button to create a new permission group"},
+                         {RemoveGroupButton, "Click this button to delete the selected permission group"},
+                         {AddUsersToGroupButton, "Click this button to add users to the selected permission group"},
+                         {RemoveUsersFromGroupButton, "Click this button to remove users from the selected permission group"}});
 }
 
 }  // namespace Kordex

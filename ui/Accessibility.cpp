@@ -14,24 +14,18 @@ namespace Kordex::ui::Accessibility {
 
 namespace {
 
-QString* takenHelp = nullptr;
-
-// A control's hover handler, kept beside the control and run on request with
-// the status line's writes taken instead of shown.
+// A control's help text, kept beside the control and read on request.
 class HoverHelp : public QObject {
     Q_OBJECT
 public:
-    HoverHelp(QWidget& control, std::function<void()> showHelp)
-        : QObject(&control), control_(control), showHelp_(std::move(showHelp))
+    HoverHelp(QWidget& control, std::function<QString()> help)
+        : QObject(&control), control_(control), help_(std::move(help))
     {
     }
 
     void refresh() const
     {
-        QString text;
-        QString* const outer = std::exchange(takenHelp, &text);
-        showHelp_();
-        takenHelp = outer;
+        const QString text = help_();
         QWidget& target = TargetOf(control_);
         if (target.accessibleDescription() != text)
             target.setAccessibleDescription(text);
@@ -39,7 +33,7 @@ public:
 
 private:
     QWidget& control_;
-    std::function<void()> showHelp_;
+    std::function<QString()> help_;
 };
 
 // Qt's own combo box interface less the Linux rule that names a combo box by
@@ -141,9 +135,9 @@ void NameAfter(QWidget& control, Label& caption)
                      [&control, &caption] { TargetOf(control).setAccessibleName(caption.text()); });
 }
 
-void DescribeBy(QWidget& control, std::function<void()> showHelp)
+void DescribeBy(QWidget& control, std::function<QString()> help)
 {
-    new HoverHelp(control, std::move(showHelp));
+    new HoverHelp(control, std::move(help));
 }
 
 void RefreshDescriptions(QWidget& control)
@@ -152,12 +146,10 @@ void RefreshDescriptions(QWidget& control)
         help->refresh();
 }
 
-bool TakeHelpText(const QString& text)
+void RefreshDescription(QWidget& control)
 {
-    if (!takenHelp)
-        return false;
-    *takenHelp = text;
-    return true;
+    for (const HoverHelp* help : control.findChildren<HoverHelp*>(Qt::FindDirectChildrenOnly))
+        help->refresh();
 }
 
 void ServeInterfaces()

@@ -13,7 +13,7 @@ class Label;
 // What assistive technology learns of a form's controls: an input control is
 // named by its caption label, and a control with hover help is described by
 // the text its hover handler writes into the status line. Both come from the
-// form's own rows and handlers, so nothing is written twice.
+// form's own rows and help texts, so nothing is written twice.
 namespace Accessibility {
 
 // The object a screen reader meets for control: a text box's editor, which
@@ -23,17 +23,18 @@ QWidget& TargetOf(QWidget& control);
 // Names control after caption's text, now and whenever that text changes.
 void NameAfter(QWidget& control, Label& caption);
 
-// Makes showHelp, the control's hover handler bound to it, the source of the
-// control's description.
-void DescribeBy(QWidget& control, std::function<void()> showHelp);
+// Makes help, the text that the control's hover handler writes into the
+// status line in the form's current state, the source of the control's
+// description. It is read when the window is shown and on every refresh.
+void DescribeBy(QWidget& control, std::function<QString()> help);
 
 // Brings the description of every described control in the window of
-// control up to date: a handler may have changed what a hover text depends on.
+// control up to date: the window is about to be shown.
 void RefreshDescriptions(QWidget& control);
 
-// For the status lines: true when a description is being taken, in which
-// case the text goes into it and is not shown.
-bool TakeHelpText(const QString& text);
+// Brings the description of control up to date: the state that its help
+// text depends on has just changed.
+void RefreshDescription(QWidget& control);
 
 // Gives combo boxes an accessible name of their own (Qt's combo box on Linux
 // reports its current text as its name) and forms the role of a window or,

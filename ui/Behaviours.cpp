@@ -21,14 +21,18 @@ void FollowCheck(const CheckBox& check, std::initializer_list<QWidget*> targets)
         target->setEnabled(check.isChecked());
 }
 
-void ShowHelp(Label& statusBar, const QObject* sender, std::initializer_list<Help> table)
+QString HelpFrom(const QObject& control, std::initializer_list<Help> table)
 {
-    for (const Help& entry : table) {
-        if (entry.control == sender) {
-            statusBar.setText(QString::fromUtf8(entry.text));
-            return;
-        }
-    }
+    for (const Help& entry : table)
+        if (entry.control == &control)
+            return QString::fromUtf8(entry.text);
+    return {};
+}
+
+void ShowHelp(Label& statusBar, const QString& help)
+{
+    if (!help.isNull())
+        statusBar.setText(help);
 }
 
 }  // namespace Kordex::ui

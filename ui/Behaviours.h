@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QStringView>
 
 #include <initializer_list>
@@ -26,14 +27,17 @@ void FollowCheck(const CheckBox& check, std::initializer_list<QWidget*> targets)
 // The hover text of every enabling check box.
 inline constexpr const char* CheckBoxHelp = "Check this box to activate this control.";
 
-// One line of a hover handler's table.
+// One line of a form's help table.
 struct Help {
     const QObject* control;
     const char* text;
 };
 
-// Writes the text of the first entry whose control is the sender into the
-// status line; any other sender leaves it unchanged.
-void ShowHelp(Label& statusBar, const QObject* sender, std::initializer_list<Help> table);
+// The text of the first entry whose control is control; null for any other.
+QString HelpFrom(const QObject& control, std::initializer_list<Help> table);
+
+// What a hover handler does: writes help into the status line. A null help,
+// for a control the table does not list, leaves the line unchanged.
+void ShowHelp(Label& statusBar, const QString& help);
 
 }  // namespace Kordex::ui

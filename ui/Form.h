@@ -41,6 +41,11 @@ public:
     // Sets the verdict, then closes: the end of a confirm or cancel step.
     void CloseWith(DialogResult result);
 
+    // The help text of control in the form's current state: what its hover
+    // handler writes into the status line, and what describes the control to
+    // assistive technology. Null for a control the form has no help for.
+    virtual QString helpFor(const QObject& /*control*/) const { return {}; }
+
 signals:
     void Closed();
 
@@ -117,7 +122,8 @@ private:
 void ShowModeless(std::unique_ptr<FormBase> form);
 
 // The events a row wires, each to a handler of the form (or of the object
-// the row's events belong to). Hover handlers receive the sender.
+// the row's events belong to). Hover handlers receive the sender; a control
+// whose hover is wired is described by the helpFor text of the same object.
 template <class Target>
 struct Events {
     void (Target::*Click)() = nullptr;
@@ -136,29 +142,21 @@ void wire(Kind* control, Target* target, const Events<Target>& on)
         if (handler)
             QObject::connect(control, signal, control, [target, handler] { (target->*handler)(); });
     };
-    // A handler that changes state may change what a hover text says.
-    const auto connectChanging = [&](auto signal, void (Target::*handler)()) {
-        if (handler)
-            QObject::connect(control, signal, control, [target, handler, control] {
-                (target->*handler)();
-                Accessibility::RefreshDescriptions(*control);
-            });
-    };
     if constexpr (requires { &Kind::Click; })
-        connectChanging(&Kind::Click, on.Click);
+        connectPlain(&Kind::Click, on.Click);
     if constexpr (requires { &Kind::CheckedChanged; })
-        connectChanging(&Kind::CheckedChanged, on.CheckedChanged);
+        connectPlain(&Kind::CheckedChanged, on.CheckedChanged);
     if constexpr (requires { &Kind::SelectedIndexChanged; })
-        connectChanging(&Kind::SelectedIndexChanged, on.SelectedIndexChanged);
+        connectPlain(&Kind::SelectedIndexChanged, on.SelectedIndexChanged);
     if constexpr (requires { &Kind::Leave; })
-        connectChanging(&Kind::Leave, on.Leave);
+        connectPlain(&Kind::Leave, on.Leave);
     if constexpr (requires { &Kind::MouseLeave; })
         connectPlain(&Kind::MouseLeave, on.MouseLeave);
     if constexpr (requires { &Kind::MouseHover; }) {
         if (on.MouseHover) {
-            const auto showHelp = [target, control, handler = on.MouseHover] { (target->*handler)(control); };
-            QObject::connect(control, &Kind::MouseHover, control, showHelp);
-            Accessibility::DescribeBy(*control, showHelp);
+            QObject::connect(control, &Kind::MouseHover, control,
+                             [target, control, handler = on.MouseHover] { (target->*handler)(control); });
+            Accessibility::DescribeBy(*control, [target, control] { return target->helpFor(*control); });
         }
     }
 }

@@ -1,7 +1,5 @@
 #include "ui/Label.h"
 
-#include "ui/Accessibility.h"
-
 namespace Kordex::ui {
 
 namespace {
@@ -29,11 +27,9 @@ Label::Label(QWidget* parent, const Props& props) : Control(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void Label::setText(const QString& text)
+void Label::setCaptionText(const QString& text)
 {
-    if (Accessibility::TakeHelpText(text))
-        return;
-    QLabel::setText(text);
+    setText(text);
     emit TextChanged();
 }
 

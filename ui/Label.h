@@ -13,14 +13,16 @@ class Label : public Control<QLabel, Label> {
 public:
     Label(QWidget* parent, const Props& props);
 
-    // Shows text, unless a control's description is being taken from a hover
-    // handler writing into this status line.
-    void setText(const QString& text);
+    // Shows text and tells the controls this label captions, which take it
+    // as their accessible name. QLabel::setText tells no one (Qt 6.4's QLabel
+    // has no signal for its text), so a caption changes its text here; a
+    // status line or a heading uses setText.
+    void setCaptionText(const QString& text);
 
 signals:
     void MouseHover();
     void MouseLeave();
-    // The shown text has changed; the controls it captions follow it.
+    // The caption's text has changed; the controls it captions follow it.
     void TextChanged();
 };
 

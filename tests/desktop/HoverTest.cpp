@@ -40,12 +40,11 @@ public:
         StatusBar = add<Label>({.name = "StatusBar", .location = {8, 8}, .size = {584, 30}});
         configure({.name = "HoverForm", .text = "Hover", .clientSize = {600, 400}});
         StatusBar->move(110, 8);
-        // The events are taken from the controls' signals: the layer also
-        // runs hover handlers to learn the help texts it describes controls by.
+        // The events are taken from the controls' signals, the status line's
+        // texts from the handlers that write it.
         record(CornerButton);
         record(MiddleButton);
         connect(Strip, &Label::MouseHover, this, [this] { events << "hover Strip"; });
-        connect(StatusBar, &Label::TextChanged, this, [this] { statusTexts << StatusBar->text(); });
     }
 
     Button* CornerButton;
@@ -64,8 +63,13 @@ private:
                          MessageBoxButtons::OK, MessageBoxIcon::Warning);
         events << "report closed";
     }
-    void Hover(QObject* sender) { StatusBar->setText(sender->objectName()); }
-    void MouseLeave() { StatusBar->setText(""); }
+    void Hover(QObject* sender) { showStatus(sender->objectName()); }
+    void MouseLeave() { showStatus(""); }
+    void showStatus(const QString& text)
+    {
+        StatusBar->setText(text);
+        statusTexts << text;
+    }
     void record(Button* button)
     {
         connect(button, &Button::MouseHover, this, [this, button] { events << "hover " + button->objectName(); });

@@ -120,33 +120,9 @@ TEST(CreateGroupTest, NoKeepsTheDialogOpenWithItsInputAndAFreshClickAsksAgain)
     EXPECT_EQ(probe.count(), 2);
 }
 
-TEST(CreateGroupTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
+TEST(CreateGroupTest, OnlyCancelAndTheCloseBoxEndItAndNeitherChecksAnything)
 {
-    for (const bool byCloseBox : {false, true}) {
-        SCOPED_TRACE(byCloseBox ? "close box" : "Cancel");
-        test::MessageBoxProbe probe(QStringList{});
-        CreateGroup dialog;
-        test::onNextDialog<CreateGroup>([&](CreateGroup& shown) {
-            cancelOrClose(shown, byCloseBox);
-        });
-        EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
-        EXPECT_EQ(probe.count(), 0);
-    }
-}
-
-TEST(CreateGroupTest, EnterAndEscapeHaveNoFormWideMeaning)
-{
-    test::MessageBoxProbe probe(QStringList{});
-    CreateGroup dialog;
-    test::onNextDialog<CreateGroup>([&](CreateGroup& shown) {
-        test::type(textBox(shown, "GroupNameBox"), "Guards");
-        test::key(Qt::Key_Return);
-        test::key(Qt::Key_Escape);
-        EXPECT_TRUE(shown.isVisible());
-        EXPECT_EQ(probe.count(), 0);
-        clickButton(shown, "CancelButton");
-    });
-    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+    expectOnlyCancelEndsIt<CreateGroup>("GroupNameBox", "Guards");
 }
 
 }  // namespace

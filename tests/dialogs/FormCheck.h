@@ -332,6 +332,36 @@ inline void cancelOrClose(QWidget& form, bool byCloseBox)
         clickButton(form, "CancelButton");
 }
 
+// For a dialog that only its Cancel button and its close box end: each ends
+// it with Cancel and without any check or question, with entry typed into
+// box; Enter and Escape typed there have no form-wide meaning. handsOn then
+// checks what the cancelled dialog offers its opener.
+template <class F>
+void expectOnlyCancelEndsIt(const char* box, const QString& entry,
+                            const std::function<void(const F&)>& handsOn = nullptr)
+{
+    enum class Way { Cancel, CloseBox, EnterAndEscapeThenCancel };
+    for (const Way way : {Way::Cancel, Way::CloseBox, Way::EnterAndEscapeThenCancel}) {
+        SCOPED_TRACE(way == Way::Cancel ? "Cancel" : way == Way::CloseBox ? "close box" : "Enter and Escape");
+        MessageBoxProbe probe(QStringList{});
+        F dialog;
+        onNextDialog<F>([&](F& shown) {
+            type(textBox(shown, box), entry);
+            if (way == Way::EnterAndEscapeThenCancel) {
+                key(Qt::Key_Return);
+                key(Qt::Key_Escape);
+                EXPECT_TRUE(shown.isVisible());
+                EXPECT_EQ(probe.count(), 0);
+            }
+            cancelOrClose(shown, way == Way::CloseBox);
+        });
+        EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+        EXPECT_EQ(probe.count(), 0);
+        if (handsOn)
+            handsOn(dialog);
+    }
+}
+
 // Shows the dialog modally, runs body once it is on screen and, unless body
 // closed it, cancels it. Returns the verdict. A failure to find a control
 // fails the test instead of escaping the dialog's event loop.

@@ -110,36 +110,11 @@ TEST(GetUserFormTest, NoKeepsTheEntryAndOffersNoCardID)
     EXPECT_EQ(dialog.ConfirmedCardID(), "42");
 }
 
-TEST(GetUserFormTest, CancelAndTheCloseBoxCloseWithCancelWithoutAnyCheck)
+TEST(GetUserFormTest, OnlyCancelAndTheCloseBoxEndItAndNeitherChecksAnything)
 {
-    for (const bool byCloseBox : {false, true}) {
-        SCOPED_TRACE(byCloseBox ? "close box" : "Cancel");
-        test::MessageBoxProbe probe(QStringList{});
-        GetUserForm dialog;
-        test::onNextDialog<GetUserForm>([&](GetUserForm& shown) {
-            // A valid entry that is never confirmed is not offered on.
-            test::type(textBox(shown, "CardIDBox"), "42");
-            cancelOrClose(shown, byCloseBox);
-        });
-        EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
-        EXPECT_EQ(probe.count(), 0);
-        EXPECT_EQ(dialog.ConfirmedCardID(), "");
-    }
-}
-
-TEST(GetUserFormTest, EnterAndEscapeInTheBoxHaveNoFormWideMeaning)
-{
-    test::MessageBoxProbe probe(QStringList{});
-    GetUserForm dialog;
-    test::onNextDialog<GetUserForm>([&](GetUserForm& shown) {
-        test::type(textBox(shown, "CardIDBox"), "42");
-        test::key(Qt::Key_Return);
-        test::key(Qt::Key_Escape);
-        EXPECT_TRUE(shown.isVisible());
-        EXPECT_EQ(probe.count(), 0);
-        clickButton(shown, "CancelButton");
-    });
-    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+    // A valid entry that is never confirmed is not offered on.
+    expectOnlyCancelEndsIt<GetUserForm>("CardIDBox", "42",
+                                        [](const GetUserForm& dialog) { EXPECT_EQ(dialog.ConfirmedCardID(), ""); });
 }
 
 }  // namespace

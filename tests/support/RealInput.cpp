@@ -1,7 +1,6 @@
 #include "tests/support/RealInput.h"
 
 #include <QCursor>
-#include <QCursor>
 #include <QProcess>
 #include <QWidget>
 
@@ -31,9 +30,6 @@ void movePointer(QPoint global)
 {
     // xdotool's --sync waits for a motion, and there is none to a point the
     // pointer is already at.
-    if (QCursor::pos() == global)
-        return;
-    // xdotool would wait for a move that never comes.
     if (QCursor::pos() == global)
         return;
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
