@@ -52,7 +52,7 @@ constexpr quint64 MostPasses = WrittenPasses * CostMargin;
 constexpr quint64 MostLanes = 1 * CostMargin;
 
 // How long a change waits for another window's change to end.
-constexpr int LockWaitMs = 3000;
+constexpr int LockWaitMs = 2000;
 constexpr int LockRetryMs = 10;
 
 bool sodiumReady()
@@ -120,7 +120,8 @@ int retryOnInterrupt(const auto& call)
 // Whether the costs a hash names stay within what a change may write.
 bool affordable(const QByteArray& hash)
 {
-    static const QRegularExpression costs(QStringLiteral(R"(^\$argon2id?\$(?:v=\d+\$)?m=(\d{1,10}),t=(\d{1,10}),p=(\d{1,10})\$)"));
+    static const QRegularExpression costs(
+        QStringLiteral(R"(^\$argon2id?\$(?:v=\d+\$)?m=(\d{1,10}),t=(\d{1,10}),p=(\d{1,10})\$)"));
     const QRegularExpressionMatch named = costs.match(QString::fromLatin1(hash));
     return named.hasMatch() && named.captured(1).toULongLong() <= MostMemoryKiB
            && named.captured(2).toULongLong() <= MostPasses && named.captured(3).toULongLong() <= MostLanes;
@@ -271,8 +272,11 @@ public:
                 return ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                               OwnerOnlyFile);
             });
+            if (fd < 0 && errno == ELOOP)
+                return QStringLiteral("the folder %1 cannot be locked: %2 is a link").arg(shown(folder), shown(path));
             if (fd < 0)
-                return QStringLiteral("no file can be written in the folder %1: %2").arg(shown(folder), systemError(errno));
+                return QStringLiteral("no file can be written in the folder %1: %2")
+                    .arg(shown(folder), systemError(errno));
             struct stat locked {};
             if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
                 ::close(fd);
@@ -286,18 +290,19 @@ public:
                     path_ = path;
                     return {};
                 }
+                // Its holder removed it meanwhile: the next one is the lock.
                 ::close(fd);
-                continue;
+            } else {
+                const int error = errno;
+                ::close(fd);
+                if (error != EWOULDBLOCK)
+                    return QStringLiteral("the folder %1 cannot be locked: %2").arg(shown(folder), systemError(error));
+                QThread::msleep(LockRetryMs);
             }
-            const int error = errno;
-            ::close(fd);
-            if (error != EWOULDBLOCK)
-                return QStringLiteral("the folder %1 cannot be locked: %2").arg(shown(folder), systemError(error));
             if (deadline.hasExpired())
                 return QStringLiteral("another Kordex window kept the folder %1 locked for more than %2 seconds")
                     .arg(shown(folder))
                     .arg(LockWaitMs / 1000);
-            QThread::msleep(LockRetryMs);
         }
     }
 
@@ -449,7 +454,8 @@ AdministratorPassword::Change AdministratorPassword::store(const QString* curren
         if (now.state == Lookup::Damaged)
             return fail(Change::StoreUnreadable, unreadableMessage());
         if (now != matched)
-            return fail(Change::ChangedElsewhere, QStringLiteral("the store changed since the current password was checked"));
+            return fail(Change::ChangedElsewhere,
+                        QStringLiteral("the store changed since the current password was checked"));
     }
 
     // A linked store file is replaced where the link leads, so the link stays.
@@ -471,8 +477,8 @@ AdministratorPassword::Change AdministratorPassword::store(const QString* curren
 
     QByteArray line(hash);
     line.append('\n');
-    if (const QString why = save(target, shown(storePath), replacing ? old.st_mode & OwnerOnlyFile : OwnerOnlyFile, line);
-        !why.isEmpty())
+    const mode_t mode = replacing ? old.st_mode & OwnerOnlyFile : OwnerOnlyFile;
+    if (const QString why = save(target, shown(storePath), mode, line); !why.isEmpty())
         return fail(Change::Failed, why);
     if (const QString why = syncFolder(parentOf(target)); !why.isEmpty())
         return fail(Change::NotOnDisk, why);

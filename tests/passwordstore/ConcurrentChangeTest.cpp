@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -14,7 +15,9 @@
 #include <csignal>
 #include <optional>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +145,42 @@ TEST(ConcurrentChangeTest, OfTwoChangesAtOnceOneIsStoredAndTheOtherIsToldItFaile
     EXPECT_GT(refusedUnderTheLock, 0);
     std::cout << Rounds << " rounds in " << total.elapsed() << " ms: " << refusedUnderTheLock
               << " refused under the lock, " << lockWaitsExceeded << " lock waits exceeded\n";
+}
+
+TEST(ConcurrentChangeTest, TheLockWaitsABoundedTimeOutlivesNoHolderAndFollowsNoLink)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath("Kordex");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const AdministratorPassword store(folder);
+    const QString lockFile = folder + "/.administrator-password.lock";
+    const QByteArray lockPath = QFile::encodeName(lockFile);
+    QString failure;
+    {
+        SCOPED_TRACE("held by another window that does not let go");
+        const int held = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        EXPECT_EQ(store.change("admin", "new-password", &failure), Change::Failed);
+        EXPECT_EQ(failure, QString("another Kordex window kept the folder %1 locked for more than 2 seconds").arg(folder));
+        ::close(held);
+        EXPECT_EQ(store.check("admin"), Verdict::Matches);
+    }
+    {
+        SCOPED_TRACE("left behind by a window that ended");
+        ASSERT_TRUE(QFileInfo::exists(lockFile));
+        EXPECT_EQ(store.change("admin", "new-password", &failure), Change::Done) << failure.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(lockFile));
+    }
+    {
+        SCOPED_TRACE("a link in its place");
+        const QString elsewhere = root.filePath("elsewhere");
+        ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), lockPath.constData()), 0);
+        EXPECT_EQ(store.change("new-password", "third-password", &failure), Change::Failed);
+        EXPECT_EQ(failure, QString("the folder %1 cannot be locked: %2 is a link").arg(folder, lockFile));
+        EXPECT_FALSE(QFileInfo::exists(elsewhere));
+        EXPECT_EQ(store.check("new-password"), Verdict::Matches);
+    }
 }
 
 }  // namespace

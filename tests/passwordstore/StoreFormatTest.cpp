@@ -82,8 +82,9 @@ TEST_F(StoreFormatTest, StoresMadeBeforeStillAcceptTheirPasswordHashedAsUtf16Lit
         for (const QChar c : v.password)
             utf16le.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
         QByteArray computed(expected.size(), '\0');
-        ASSERT_EQ(crypto_pwhash(reinterpret_cast<unsigned char*>(computed.data()), computed.size(), utf16le.constData(),
-                                utf16le.size(), reinterpret_cast<const unsigned char*>(salt.constData()), 2, 65536 * 1024,
+        ASSERT_EQ(crypto_pwhash(reinterpret_cast<unsigned char*>(computed.data()), computed.size(),
+                                utf16le.constData(), utf16le.size(),
+                                reinterpret_cast<const unsigned char*>(salt.constData()), 2, 65536 * 1024,
                                 crypto_pwhash_ALG_ARGON2ID13),
                   0);
         EXPECT_EQ(computed.toBase64(), expected.toBase64());
