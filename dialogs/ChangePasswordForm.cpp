@@ -116,9 +116,9 @@ void ChangePasswordForm::ConfirmationButton_Click()
         return;
     case AdministratorPassword::Change::NotOnDisk:
         // The change is in force, so the dialog has done its work.
-        ui::MessageBox::Show(QStringLiteral("The new password is in force, but it may not have reached the disk: %1.\n\n"
-                                            "If the previous password is asked for after a power cut, log in with it "
-                                            "and change the password again.")
+        ui::MessageBox::Show(QStringLiteral("The new password is in force, but it may not have reached the disk: "
+                                            "%1.\n\nIf the previous password is asked for after a power cut, log in "
+                                            "with it and change the password again.")
                                  .arg(failure),
                              Caption, ui::MessageBoxButtons::OK, ui::MessageBoxIcon::Warning);
         CloseWith(ui::DialogResult::OK);
