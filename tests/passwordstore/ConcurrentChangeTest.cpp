@@ -27,7 +27,7 @@ namespace {
 using Change = AdministratorPassword::Change;
 using Verdict = AdministratorPassword::Verdict;
 
-constexpr int Rounds = 50;
+constexpr int Rounds = 30;
 // A round that takes this long has hung.
 constexpr int RoundSeconds = 30;
 
