@@ -9,6 +9,9 @@ namespace Kordex {
 namespace {
 
 const char* const Caption = "Project - Password Change";
+const char* const ChangedElsewhere =
+    "The administrator password was changed by another Kordex window after this dialog checked it, so the new "
+    "password was not saved.\n\nClose this dialog: the password set in the other window is in force now.";
 
 }  // namespace
 
@@ -107,13 +110,33 @@ void ChangePasswordForm::ConfirmationButton_Click()
     if (InputValidation() || !ui::Confirmed("Are you sure that you want to perform this operation?", "Password Change"))
         return;
     QString failure;
-    if (password_.replace(NewPasswordBox->text(), &failure)) {
+    switch (password_.change(CurrentPasswordBox->text(), NewPasswordBox->text(), &failure)) {
+    case AdministratorPassword::Change::Done:
         CloseWith(ui::DialogResult::OK);
         return;
+    case AdministratorPassword::Change::NotOnDisk:
+        // The change is in force, so the dialog has done its work.
+        ui::MessageBox::Show(QStringLiteral("The new password is in force, but it may not have reached the disk: "
+                                            "%1.\n\nIf the previous password is asked for after a power cut, log in "
+                                            "with it and change the password again.")
+                                 .arg(failure),
+                             Caption, ui::MessageBoxButtons::OK, ui::MessageBoxIcon::Warning);
+        CloseWith(ui::DialogResult::OK);
+        return;
+    case AdministratorPassword::Change::Failed:
+        ui::MessageBox::Show(
+            QStringLiteral("The new password could not be saved: %1.\n\nThe current password is still in force.")
+                .arg(failure),
+            Caption, ui::MessageBoxButtons::OK, ui::MessageBoxIcon::Error);
+        return;
+    case AdministratorPassword::Change::ChangedElsewhere:
+        ui::MessageBox::Show(ChangedElsewhere, Caption, ui::MessageBoxButtons::OK, ui::MessageBoxIcon::Error);
+        return;
+    case AdministratorPassword::Change::StoreUnreadable:
+        ui::MessageBox::Show(password_.unreadableMessage(), Caption, ui::MessageBoxButtons::OK,
+                             ui::MessageBoxIcon::Error);
+        return;
     }
-    ui::MessageBox::Show(QStringLiteral("The new password could not be saved: %1.\n\nThe current password is still in force.")
-                             .arg(failure),
-                         Caption, ui::MessageBoxButtons::OK, ui::MessageBoxIcon::Error);
 }
 
 void ChangePasswordForm::CancelButton_Click()

@@ -14,6 +14,19 @@ class AdministratorPassword {
 public:
     enum class Verdict { Matches, DoesNotMatch, StoreUnreadable };
 
+    enum class Change {
+        Done,
+        // The new password is in force, but its folder did not reach the
+        // disk: after a power cut the previous one may be in force again.
+        NotOnDisk,
+        // Nothing changed, for the reason given.
+        Failed,
+        // The current password no longer matches: another Kordex window
+        // changed the password since it was checked. Nothing changed.
+        ChangedElsewhere,
+        StoreUnreadable,
+    };
+
     // The user's configuration folder of the application.
     static QString DefaultFolder();
 
@@ -21,15 +34,23 @@ public:
 
     // Reads the store afresh on every call, without ever blocking. Anything at
     // the store's paths that is not a readable store (a damaged file, a link
-    // that leads nowhere, a file where the folder belongs, a FIFO, no access)
-    // refuses every entry: falling back to the initial password would open
-    // the program to anyone who can damage the store.
+    // that leads nowhere, a file where the folder belongs, a FIFO, no access,
+    // costs beyond what any version of Kordex writes) refuses every entry:
+    // falling back to the initial password would open the program to anyone
+    // who can damage the store.
     Verdict check(const QString& entered) const;
 
-    // Stores the hash of newPassword, replacing the file atomically: on
-    // failure the previous password stays in force and failure says why, with
-    // the system's reason. Group and other access to the folder and the file
-    // is taken away, and none is ever added.
+    // Replaces current by newPassword, as one step that holds against other
+    // Kordex windows: while the store's folder is locked, the store must
+    // still be the one that current matches. The file is replaced
+    // atomically: unless the change is Done or NotOnDisk, the previous
+    // password stays in force. failure says why, with the system's reason.
+    // Group and other access to the folder and the file is taken away, and
+    // none is ever added.
+    Change change(const QString& current, const QString& newPassword, QString* failure) const;
+
+    // Stores the hash of newPassword whatever is stored, the same way; true
+    // when the change is Done.
     bool replace(const QString& newPassword, QString* failure) const;
 
     QString filePath() const;
@@ -38,7 +59,14 @@ public:
     // and what to do about it.
     QString unreadableMessage() const;
 
+    // Makes what was written to a file or a folder durable: fsync, unless a
+    // test puts a failing one in its place, as no file system at hand fails
+    // it on demand.
+    static int (*syncToDisk)(int fd);
+
 private:
+    Change store(const QString* current, const QString& newPassword, QString* failure) const;
+
     QString folder_;
 };
 

@@ -7,16 +7,22 @@
 #include "ui/Button.h"
 #include "ui/TextBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Kordex {
 namespace {
@@ -29,6 +35,9 @@ const QString Mismatch = "New Password and Confirm New Password fields do not ma
 const QString TooShort = "New Password is too small;it must be at least six characters length\n";
 const QString SameAsCurrent = "New Password is equal to the Current Password\n";
 const QString WrongCurrent = "Current Password is not correct\n";
+const QString ChangedElsewhere =
+    "The administrator password was changed by another Kordex window after this dialog checked it, so the new "
+    "password was not saved.\n\nClose this dialog: the password set in the other window is in force now.";
 
 const std::vector<Row> ChangePasswordRows = {
     {"NewPasswordConfirmationBox", Kind::TextBox, "", {220, 160, 192, 31}, ui::Anchor::Left, Colours::Default,
@@ -62,6 +71,29 @@ void enter(QWidget& dialog, const Entries& entries)
         if (!texts[i]->isEmpty())
             test::type(textBox(dialog, Boxes[i]), *texts[i]);
 }
+
+// Runs action once, as the message box with text comes on screen and
+// before it can be answered.
+class WhenBoxShows : public QObject {
+public:
+    WhenBoxShows(QString text, std::function<void()> action) : text_(std::move(text)), action_(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WhenBoxShows() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (action_ && event->type() == QEvent::Show && box && box->text() == text_)
+            std::exchange(action_, nullptr)();
+        return false;
+    }
+
+private:
+    QString text_;
+    std::function<void()> action_;
+};
 
 // Every test starts from its own configuration folder with the stored
 // password "Kapı-2024".
@@ -221,6 +253,64 @@ TEST_F(ChangePasswordFormTest, AChangeThatCannotBeStoredNamesTheCauseAndKeepsThe
     EXPECT_EQ(failure.icon, ui::MessageBoxIcon::Error);
     EXPECT_EQ(home.store().check(Current), Verdict::Matches);
     EXPECT_EQ(home.store().check("new-password"), Verdict::DoesNotMatch);
+}
+
+TEST_F(ChangePasswordFormTest, AChangeMadeInAnotherWindowMeanwhileIsKeptAndThisOneRefused)
+{
+    const QString otherWindows = "Diğer-pencere-1";
+    // The other window changes the password while this one asks its question.
+    WhenBoxShows meanwhile(Question, [&] {
+        QString failure;
+        ASSERT_EQ(home.store().change(Current, otherWindows, &failure), AdministratorPassword::Change::Done)
+            << failure.toStdString();
+    });
+    test::MessageBoxProbe probe({"Yes", "OK"});
+    ChangePasswordForm dialog;
+    test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
+        enter(shown, {Current, "new-password", "new-password"});
+        clickButton(shown, "ConfirmationButton");
+        EXPECT_TRUE(shown.isVisible());
+        clickButton(shown, "CancelButton");
+    });
+    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+    ASSERT_EQ(probe.count(), 2);
+    const test::MessageBoxRecord& refusal = probe.seen()[1];
+    EXPECT_EQ(refusal.text, ChangedElsewhere);
+    EXPECT_EQ(refusal.caption, Caption);
+    EXPECT_EQ(refusal.icon, ui::MessageBoxIcon::Error);
+    EXPECT_EQ(home.store().check(otherWindows), Verdict::Matches);
+    EXPECT_EQ(home.store().check("new-password"), Verdict::DoesNotMatch);
+}
+
+TEST_F(ChangePasswordFormTest, AChangeWhoseFolderMissedTheDiskIsInForceAndSaysSo)
+{
+    AdministratorPassword::syncToDisk = [](int fd) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    test::MessageBoxProbe probe({"Yes", "OK"});
+    ChangePasswordForm dialog;
+    test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
+        enter(shown, {Current, "new-password", "new-password"});
+        clickButton(shown, "ConfirmationButton");
+    });
+    const ui::DialogResult result = dialog.ShowDialog();
+    AdministratorPassword::syncToDisk = ::fsync;
+    EXPECT_EQ(result, ui::DialogResult::OK);
+    ASSERT_EQ(probe.count(), 2);
+    const test::MessageBoxRecord& warning = probe.seen()[1];
+    EXPECT_EQ(warning.text, QString("The new password is in force, but it may not have reached the disk: the folder %1 "
+                                    "cannot be written to disk: %2.\n\nIf the previous password is asked for after a "
+                                    "power cut, log in with it and change the password again.")
+                                .arg(QFileInfo(home.store().filePath()).path(),
+                                     QString::fromLocal8Bit(std::strerror(EIO))));
+    EXPECT_EQ(warning.caption, Caption);
+    EXPECT_EQ(warning.icon, ui::MessageBoxIcon::Warning);
+    EXPECT_EQ(home.store().check("new-password"), Verdict::Matches);
 }
 
 TEST_F(ChangePasswordFormTest, AnUnreadableStoreIsNamedWithoutBlamingTheCurrentPassword)
