@@ -6,7 +6,10 @@ argument with only WAYLAND_DISPLAY set, as on a Wayland-only desktop. Reads
 the compositor's own window list (swaymsg -t get_tree) and its screenshots
 (grim): the login dialog comes up as a Wayland window of the program's app id,
 real keys from a virtual keyboard (wtype) log in, the main window comes up in
-its place, and closing it ends the run with 0.
+its place, and closing it ends the run with 0. Started as a launcher starts
+it, with an activation token, the program hands the token back with its login
+dialog (as its protocol log shows), which ends the launcher's start-up
+feedback.
 """
 
 import json
@@ -24,14 +27,18 @@ MAIN_TITLE = "Trevanix - Kordex"
 failures = []
 
 
-def wait_for(what, find, timeout=20):
+def poll(find, timeout):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         found = find()
         if found:
             return found
         time.sleep(0.05)
-    sys.exit(f"wayland_login: {what} never appeared")
+    return None
+
+
+def wait_for(what, find, timeout=20):
+    return poll(find, timeout) or sys.exit(f"wayland_login: {what} never appeared")
 
 
 class Compositor:
@@ -111,26 +118,41 @@ def main():
     started = time.monotonic()
     compositor = Compositor()
     environment = compositor.client_environment(runtime)
-    kordex_environment = dict(environment, XDG_CONFIG_HOME=os.path.join(scratch.name, "config"))
-    kordex = subprocess.Popen([program], env=kordex_environment, stderr=subprocess.PIPE, text=True)
+    token = f"kordex-launch-{os.getpid()}"
+    kordex_environment = dict(environment, XDG_CONFIG_HOME=os.path.join(scratch.name, "config"),
+                              XDG_ACTIVATION_TOKEN=token, WAYLAND_DEBUG="client")
+    said = open(os.path.join(scratch.name, "kordex.log"), "w+")
+    kordex = subprocess.Popen([program], env=kordex_environment, stderr=said, text=True)
     try:
         login = wait_for("the login dialog", lambda: [w for w in compositor.windows() if w[0] == LOGIN_TITLE])[0]
         print(f"login: {login[:4]}")
+
+        def handed_back():
+            said.seek(0)
+            return f'.activate("{token}", wl_surface@' in said.read()
+        wait_for("the launcher's activation token, handed back", handed_back)
         if login[1:3] != (APP_ID, "xdg_shell"):
             failures.append(f"the login is no native Wayland window of {APP_ID}: {login[1:3]}")
         wait_for("the login dialog's controls on screen", lambda: colours_in(environment, login[3], scratch.name) >= 4)
 
         # Each wtype brings a new virtual keyboard, and the program hears of it only
-        # after the first key may have gone out: that one is an End, which changes nothing.
+        # after the first keys may have gone out: an End first, which changes
+        # nothing, and again where none or only some of the keys arrived.
+        def keys(*sequence, until):
+            for _ in range(5):
+                subprocess.run(["wtype", "-k", "End", *sequence], env=environment, check=True)
+                if poll(until, 10):
+                    return
+            sys.exit(f"wayland_login: the program never answered the keys {sequence}")
+
+        def outcome():
+            return [w for w in compositor.windows() if w[0] == MAIN_TITLE or (w[0] == LOGIN_TITLE and w[4] != login[4])]
         for attempt in range(3):
-            subprocess.run(["wtype", "-k", "End", "admin", "-k", "Tab", "-k", "space"], env=environment, check=True)
-            outcome = wait_for("the main window or a refusal", lambda: [
-                w for w in compositor.windows() if w[0] == MAIN_TITLE or (w[0] == LOGIN_TITLE and w[4] != login[4])])
-            if outcome[0][0] == MAIN_TITLE:
+            keys("admin", "-k", "Tab", "-k", "space", until=outcome)
+            if outcome()[0][0] == MAIN_TITLE:
                 break
             print(f"attempt {attempt + 1}: the login refused what arrived of the keys")
-            subprocess.run(["wtype", "-k", "End", "-k", "space"], env=environment, check=True)
-            wait_for("the refusal to close", lambda: len(compositor.windows()) == 1)
+            keys("-k", "space", until=lambda: len(compositor.windows()) == 1)
         main_window = wait_for("the main window", lambda: [w for w in compositor.windows() if w[0] == MAIN_TITLE])[0]
         print(f"main window: {main_window[:4]}")
         if main_window[1:3] != (APP_ID, "xdg_shell"):
@@ -150,9 +172,10 @@ def main():
             kordex.terminate()
             kordex.wait(timeout=10)
         compositor.stop()
-        messages = kordex.stderr.read()
+        said.seek(0)
+        messages = [line for line in said if not line.startswith("[")]  # not the protocol log
         if messages:
-            print("kordex said:\n" + messages)
+            print("kordex said:\n" + "".join(messages))
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
