@@ -72,7 +72,9 @@ class Compositor:
         return (display[0], ipc[0]) if display and ipc else None
 
     def client_environment(self, runtime):
-        return {"PATH": os.environ["PATH"], "HOME": os.environ.get("HOME", "/"), "XDG_RUNTIME_DIR": runtime,
+        # Nothing of an X session; the sanitizers' settings of the build under test.
+        kept = {name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if name in os.environ}
+        return {**kept, "PATH": os.environ["PATH"], "HOME": os.environ.get("HOME", "/"), "XDG_RUNTIME_DIR": runtime,
                 "WAYLAND_DISPLAY": self.display, "SWAYSOCK": self.ipc}
 
     def windows(self):
@@ -119,8 +121,11 @@ def main():
     compositor = Compositor()
     environment = compositor.client_environment(runtime)
     token = f"kordex-launch-{os.getpid()}"
+    # Full stacks, so that the leaks Qt's Wayland plugin leaves are known by their functions.
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland-leaks.supp")
     kordex_environment = dict(environment, XDG_CONFIG_HOME=os.path.join(scratch.name, "config"),
-                              XDG_ACTIVATION_TOKEN=token, WAYLAND_DEBUG="client")
+                              XDG_ACTIVATION_TOKEN=token, WAYLAND_DEBUG="client",
+                              LSAN_OPTIONS=f"suppressions={suppressions}:fast_unwind_on_malloc=0")
     said = open(os.path.join(scratch.name, "kordex.log"), "w+")
     kordex = subprocess.Popen([program], env=kordex_environment, stderr=said, text=True)
     try:
