@@ -177,6 +177,7 @@ def main():
         check_icon(desktop, login, "login dialog")
 
         # A wrong password: the message box is a window of its own.
+        wait_for("the login to be the active window", lambda: desktop.active_window() == login.id)
         xdotool("type", "--delay", 20, "wrong")
         xdotool("key", "Tab", "space")
         box = wait_for("the wrong password's message box",
