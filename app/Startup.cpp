@@ -5,7 +5,10 @@
 #include "ui/Application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
 #include <QWindow>
 
 #include <cstdio>
@@ -62,6 +65,14 @@ void PrepareApplication(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("Kordex"));
     // Wayland desktops match windows to the menu entry by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kordex.Kordex"));
+    // Where a window manager or task bar does not match windows to the menu
+    // entry, each window shows the icon it carries itself (_NET_WM_ICON).
+    QIcon icon;
+    for (const QFileInfo& image : QDir(QStringLiteral(":/kordex/icon")).entryInfoList(QDir::Files)) {
+        const int size = image.baseName().toInt();
+        icon.addFile(image.filePath(), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
 }
 
 int LogInAndRun()

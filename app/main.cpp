@@ -2,6 +2,9 @@
 #include "ui/Application.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
+
+#include <cstdio>
 
 // The command line has no meaning for Kordex, so not even Qt's own options
 // reach the application object.
@@ -11,6 +14,13 @@ int main(int, char*[])
     static char* arguments[] = {programName, nullptr};
     static int argumentCount = 1;
     Kordex::ui::ChoosePlatform();
+    // Where no window can be opened, Qt would abort with a core dump and the
+    // advice to reinstall; say why instead, and fail.
+    const QString unreachable = Kordex::ui::UnreachableDisplay(QProcessEnvironment::systemEnvironment());
+    if (!unreachable.isEmpty()) {
+        std::fprintf(stderr, "kordex: %s\n", qPrintable(unreachable));
+        return 1;
+    }
     QApplication app(argumentCount, arguments);
     Kordex::PrepareApplication(app);
     return Kordex::LogInAndRun();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class QApplication;
 class QProcessEnvironment;
@@ -17,6 +18,12 @@ class FormBase;
 QByteArray PreferredPlatform(const QProcessEnvironment& environment);
 // Applies PreferredPlatform to this process; before the QApplication exists.
 void ChoosePlatform();
+// Why the platform Qt is to run on (QT_QPA_PLATFORM, or Qt's default) cannot
+// open a window: which display it tried and that it does not answer, or that
+// none is set. Empty where a window can be opened, and for platforms that
+// need no display (offscreen). Asked before the QApplication exists, since Qt
+// aborts in its constructor where the platform fails.
+QString UnreachableDisplay(const QProcessEnvironment& environment);
 
 // Maps the font families the forms name to installed faces; idempotent.
 void MapFontFamilies();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -136,6 +137,56 @@ TEST(StartupTest, TheProgramIgnoresItsCommandLine)
     EXPECT_EQ(kordex.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(kordex.exitCode(), 0);
     EXPECT_EQ(kordex.readAllStandardOutput(), "shown PasswordForm\n");
+}
+
+// Where no window can be opened, the program says so in one line naming the
+// display it tried, and fails with 1 instead of Qt's abort and core dump.
+TEST(StartupTest, WithoutADisplayTheProgramSaysWhichItTriedAndEndsWithOne)
+{
+    const QString program = QCoreApplication::applicationDirPath() + "/../app/kordex";
+    if (!QFileInfo(program).isExecutable())
+        GTEST_SKIP() << "kordex is not built beside the tests: " << program.toStdString();
+    test::TemporaryConfigHome home;
+    QTemporaryDir runtime;  // a runtime folder where no compositor listens
+    const QString socket = runtime.path() + "/wayland-0";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QString>> environment;
+        QString line;
+    };
+    const QString needed = "kordex: a graphical session is needed, but ";
+    const std::vector<Case> cases = {
+        {"no display at all", {}, needed + "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)"},
+        {"an X display nobody serves", {{"DISPLAY", ":65000"}}, needed + "the X display \":65000\" does not answer"},
+        {"a Wayland display nobody serves",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", runtime.path()}},
+         needed + "the Wayland display \"" + socket + "\" does not answer"},
+        {"neither of both",
+         {{"DISPLAY", ":65000"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", runtime.path()}},
+         needed + "the X display \":65000\" does not answer; the Wayland display \"" + socket +
+             "\" does not answer"},
+        {"Wayland chosen, without a runtime folder",
+         {{"QT_QPA_PLATFORM", "wayland"}},
+         needed + "the Wayland display \"wayland-0\" cannot be found (XDG_RUNTIME_DIR is empty)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
+            environment.remove(name);
+        for (const auto& [name, value] : c.environment)
+            environment.insert(name, value);
+        QProcess kordex;
+        kordex.setProcessEnvironment(environment);
+        kordex.start(program, QStringList{});
+        ASSERT_TRUE(kordex.waitForFinished(30000));
+        // A signal (Qt's abort) would be a crash exit, with a core dump.
+        EXPECT_EQ(kordex.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kordex.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(kordex.readAllStandardError()), c.line + "\n");
+        EXPECT_EQ(kordex.readAllStandardOutput(), "");
+    }
 }
 
 }  // namespace
