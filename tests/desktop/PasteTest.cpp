@@ -7,13 +7,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QTextCursor>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+// libxcb 1.15's XKB header names a field "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -222,6 +233,222 @@ TEST(PasteTest, MultiLineBoxFillsUpToItsLimit)
     test::x11::pressKeys({QStringLiteral("BackSpace")});
     ASSERT_TRUE(waitFor([&] { return box.text().size() == 32766; }));
     EXPECT_EQ(box.text(), before + QStringLiteral("İlk sa"));
+}
+
+// The desktop's bell as the X server announces it to every program that asks
+// for it (XKB), from a connection of the test's own.
+class BellWatch {
+public:
+    BellWatch() : c_(xcb_connect(nullptr, nullptr))
+    {
+        std::free(xcb_xkb_use_extension_reply(c_, xcb_xkb_use_extension(c_, 1, 0), nullptr));
+        xcb_xkb_select_events(c_, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_BELL_NOTIFY, 0,
+                              XCB_XKB_EVENT_TYPE_BELL_NOTIFY, 0, 0, nullptr);
+        xkbEvent_ = xcb_get_extension_data(c_, &xcb_xkb_id)->first_event;
+        rings();
+    }
+    ~BellWatch() { xcb_disconnect(c_); }
+    BellWatch(const BellWatch&) = delete;
+    BellWatch& operator=(const BellWatch&) = delete;
+
+    // The bells rung since the last call. A round trip of the program's own
+    // connection has the server handle the bells it asked for, and one of this
+    // connection's then brings their notices in ahead of its answer.
+    int rings()
+    {
+        roundTrip(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+        roundTrip(c_);
+        int count = 0;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+            const auto* notice = reinterpret_cast<const xcb_xkb_bell_notify_event_t*>(event);
+            if (notice->response_type == xkbEvent_ && notice->xkbType == XCB_XKB_BELL_NOTIFY)
+                ++count;
+            std::free(event);
+        }
+        return count;
+    }
+
+private:
+    static void roundTrip(xcb_connection_t* c) { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+
+    xcb_connection_t* c_;
+    uint8_t xkbEvent_ = 0;
+};
+
+constexpr int Limit = 32767;
+
+// A form with a box of each kind and a box to take the focus after them.
+struct LimitWindow {
+    LimitWindow()
+    {
+        window.resize(460, 120);
+        window.show();
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
+    }
+    QWidget window;
+    ui::TextBox* line = new ui::TextBox(&window, {.name = "Line", .location = {10, 10}, .size = {200, 20}});
+    ui::TextBox* lines =
+        new ui::TextBox(&window, {.name = "Lines", .location = {230, 10}, .size = {200, 80}, .multiline = true});
+    ui::TextBox* after = new ui::TextBox(&window, {.name = "After", .location = {10, 60}, .size = {200, 20}});
+};
+
+// Fills the box, puts the cursor at its end with real keys, acts, and moves
+// the focus on: once it has moved, the box has handled everything before.
+void actAtEnd(ui::TextBox& box, const QString& text, const std::function<void()>& act)
+{
+    box.setText(text);
+    test::x11::movePointer(box, {8, 8});
+    test::x11::clickButton(1);
+    ASSERT_TRUE(waitFor([&] { return box.hasFocus(); }));
+    test::x11::pressKeys({QStringLiteral("End"), QStringLiteral("ctrl+End")});
+    act();
+    test::x11::pressKeys({QStringLiteral("Tab")});
+    ASSERT_TRUE(waitFor([&] { return !box.hasFocus(); }));
+}
+
+// A paste that does not fit is cut at the limit between whole characters, a
+// pair of surrogates or a letter with its combining marks staying together
+// or going together, and the bell rings for what is left out; one that fits
+// exactly takes all without a bell. Both kinds of box alike.
+TEST(PasteTest, PasteIsCutBetweenWholeCharactersAtTheLimit)
+{
+    struct Case {
+        const char* name;
+        qsizetype before;  // letters in the box
+        QString offered;
+        QString taken;
+        bool bell;
+    };
+    const QString face = QStringLiteral("\U0001F600");
+    const QString marked = QStringLiteral("e\u0301\u0327");  // e with two combining marks
+    const std::vector<Case> cases = {
+        {"exactly up to the limit", Limit - 2, QStringLiteral("ab"), QStringLiteral("ab"), false},
+        {"one past the limit", Limit - 2, QStringLiteral("abc"), QStringLiteral("ab"), true},
+        {"a surrogate pair across the limit", Limit - 1, face + u'b', QString(), true},
+        {"a surrogate pair up to the limit", Limit - 2, face + u'b', face, true},
+        {"combining marks across the limit", Limit - 3, u'a' + marked, QStringLiteral("a"), true},
+        {"combining marks up to the limit", Limit - 4, u'a' + marked + u'b', u'a' + marked, true},
+        {"into a full box", Limit, QStringLiteral("a"), QString(), true},
+    };
+    LimitWindow form;
+    BellWatch bell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectionOwner owner({c.name, "UTF8_STRING", c.offered.toUtf8()});
+        for (ui::TextBox* box : {form.line, form.lines}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            const QString before(c.before, QLatin1Char('a'));
+            actAtEnd(*box, before, [] { test::x11::pressKeys({QStringLiteral("ctrl+v")}); });
+            EXPECT_EQ(box->text().size(), before.size() + c.taken.size());
+            EXPECT_TRUE(box->text() == before + c.taken) << "ends in " << box->text().right(6).toStdString();
+            EXPECT_EQ(bell.rings(), c.bell ? 1 : 0);
+        }
+    }
+}
+
+// Typing stops at the same limit in both kinds of box: a character that does
+// not fit is refused with the bell, a selection typed over makes room.
+TEST(PasteTest, TypingStopsAtTheLimit)
+{
+    struct Case {
+        const char* name;
+        qsizetype before;
+        QStringList keys;  // pressed, or typed where typed is set
+        QString typed;
+        QString after;  // what the box then holds beyond its letters, or the whole text
+        bool bell;
+        bool multiLineOnly = false;
+    };
+    const std::vector<Case> cases = {
+        {"a letter into the last place", Limit - 1, {}, QStringLiteral("b"), QStringLiteral("b"), false},
+        {"a letter into a full box", Limit, {}, QStringLiteral("b"), QString(), true},
+        {"over the whole selected text of a full box", Limit, {QStringLiteral("ctrl+a"), QStringLiteral("x")}, {},
+         QStringLiteral("x"), false},
+        {"Enter into a full box", Limit, {QStringLiteral("Return")}, {}, QString(), true, true},
+        {"Enter into the last place", Limit - 1, {QStringLiteral("Return")}, {}, QStringLiteral("\n"), false, true},
+    };
+    LimitWindow form;
+    BellWatch bell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (ui::TextBox* box : {form.line, form.lines}) {
+            if (c.multiLineOnly && box == form.line)
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            const QString before(c.before, QLatin1Char('a'));
+            actAtEnd(*box, before, [&] {
+                if (c.typed.isEmpty())
+                    test::x11::pressKeys(c.keys);
+                else
+                    test::x11::typeText(c.typed);
+            });
+            const QString expected = c.keys.contains(QStringLiteral("ctrl+a")) ? c.after : before + c.after;
+            EXPECT_EQ(box->text().size(), expected.size());
+            EXPECT_TRUE(box->text() == expected) << "ends in " << box->text().right(6).toStdString();
+            EXPECT_EQ(bell.rings(), c.bell ? 1 : 0);
+        }
+    }
+}
+
+// Text dragged from another editor and dropped on any kind of box is not
+// taken: no row allows drops. A plain Qt field, which takes drops, takes the
+// same drag first and shows that the drag arrives.
+TEST(PasteTest, NoBoxTakesADrop)
+{
+    QWidget window;
+    window.resize(460, 300);
+    auto* source = new QPlainTextEdit(&window);
+    source->setGeometry(10, 10, 200, 60);
+    auto* takesDrops = new QLineEdit(&window);
+    takesDrops->setObjectName(QStringLiteral("PlainQtField"));
+    takesDrops->setGeometry(10, 90, 200, 24);
+    const std::vector<QWidget*> boxes = {
+        new ui::TextBox(&window, {.name = "Line", .location = {230, 10}, .size = {200, 20}}),
+        new ui::TextBox(&window, {.name = "Password", .location = {230, 40}, .size = {200, 20}, .passwordChar = u'*'}),
+        new ui::TextBox(&window, {.name = "Lines", .location = {230, 70}, .size = {200, 80}, .multiline = true}),
+        new ui::TextBox(&window, {.name = "ReadOnlyLines", .location = {230, 160}, .size = {200, 60},
+                                  .multiline = true, .readOnly = true}),
+        new ui::ComboBox(&window, {.name = "Combo", .location = {230, 230}, .size = {200, 21},
+                                   .items = {QStringLiteral("Giriş")}}),
+    };
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
+
+    const QString dragged = QStringLiteral("Sürüklenen");
+    // Presses on the selected text and drags it beyond the start distance;
+    // once Qt's drag runs, moves over the target from within it and lets go.
+    const auto dragOnto = [&](QWidget& target) {
+        source->setPlainText(dragged);
+        source->selectAll();
+        QTextCursor inside(source->document());
+        inside.setPosition(3);
+        const QPoint from = source->viewport()->mapToGlobal(source->cursorRect(inside).center());
+        const QPoint to = target.mapToGlobal(target.rect().center());
+        bool released = false;
+        QTimer whileDragging;
+        QObject::connect(&whileDragging, &QTimer::timeout, [&] {
+            if (!source->findChild<QDrag*>())
+                return;
+            whileDragging.stop();
+            for (const QPoint at : {(from + to) / 2, to, to + QPoint(2, 1)})
+                test::x11::movePointer(at);
+            test::x11::releaseButton(1);
+            released = true;
+        });
+        whileDragging.start(20);
+        test::x11::movePointer(from);
+        test::x11::pressButton(1);
+        test::x11::movePointer(from + QPoint(20, 0));
+        ASSERT_TRUE(waitFor([&] { return released && !source->findChild<QDrag*>(); })) << "no drag";
+    };
+    dragOnto(*takesDrops);
+    EXPECT_EQ(takesDrops->text(), dragged) << "a plain Qt field took no drop";
+    for (QWidget* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        dragOnto(*box);
+        const auto* combo = qobject_cast<ui::ComboBox*>(box);
+        EXPECT_EQ(combo ? combo->text() : static_cast<ui::TextBox*>(box)->text(), QString());
+    }
 }
 
 }  // namespace
