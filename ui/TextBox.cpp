@@ -148,7 +148,7 @@ void popUpMenu(QWidget& editor, const char* context, const std::vector<MenuEntry
 // clipboard lets it. The box takes no drops.
 class EntryGuard : public QObject {
 public:
-    EntryGuard(QWidget& editor, LinePaste paste) : QObject(&editor), editor_(editor), paste_(paste)
+    EntryGuard(QWidget& editor, bool takesPastes) : QObject(&editor), editor_(editor), takesPastes_(takesPastes)
     {
         // No row allows drops.
         editor.setAcceptDrops(false);
@@ -199,7 +199,7 @@ protected:
 
     bool pasteEnabled() const
     {
-        return paste_ == LinePaste::FirstLine && !readOnly() && TextMayBeOffered(QClipboard::Clipboard);
+        return takesPastes_ && !readOnly() && TextMayBeOffered(QClipboard::Clipboard);
     }
     // The menu's Paste runs once the menu has gone.
     std::function<void()> pasteFromMenu()
@@ -239,7 +239,7 @@ private:
 
     void paste(QClipboard::Mode mode)
     {
-        if (paste_ == LinePaste::Refused || readOnly())
+        if (!takesPastes_ || readOnly())
             return;
         // The window goes on with everything but the user's input while the
         // text comes, and may close the box meanwhile.
@@ -256,12 +256,12 @@ private:
     }
 
     QWidget& editor_;
-    LinePaste paste_;
+    bool takesPastes_;
 };
 
 class LineGuard : public EntryGuard {
 public:
-    LineGuard(QLineEdit& field, LinePaste paste) : EntryGuard(field, paste), field_(field) {}
+    LineGuard(QLineEdit& field, LinePaste paste) : EntryGuard(field, paste == LinePaste::FirstLine), field_(field) {}
 
 protected:
     bool readOnly() const override { return field_.isReadOnly(); }
@@ -302,7 +302,7 @@ private:
 
 class LinesGuard : public EntryGuard {
 public:
-    explicit LinesGuard(QPlainTextEdit& lines) : EntryGuard(lines, LinePaste::FirstLine), lines_(lines)
+    explicit LinesGuard(QPlainTextEdit& lines) : EntryGuard(lines, true), lines_(lines)
     {
         // Qt 6.4's editor takes drops on its viewport as well.
         lines.viewport()->setAcceptDrops(false);
