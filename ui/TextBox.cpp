@@ -1,19 +1,23 @@
 #include "ui/TextBox.h"
 
+#include "ui/Clipboard.h"
+
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QTextBoundaryFinder>
+#include <QTimer>
 
-#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace Kordex::ui {
 
@@ -45,130 +49,310 @@ QStyle* passwordCharStyle()
     return style;
 }
 
-// The most characters a box takes by paste: the default limit of Qt's
-// one-line editor, and of the home platform's boxes of both kinds.
+// The home platform's default length limit of a box of either kind, for
+// typing and pasting alike; Qt's one-line editor has the same by default.
 constexpr qsizetype maxLength = 32767;
+
+// The longest start of text that takes at most room characters and ends
+// between whole characters: never inside a surrogate pair, never between a
+// letter and its combining marks.
+QString fitting(const QString& text, qsizetype room)
+{
+    if (text.size() <= room)
+        return text;
+    if (room <= 0)
+        return {};
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(room);
+    if (!characters.isAtBoundary())
+        characters.toPreviousBoundary();
+    return text.left(characters.position());
+}
+
+// What fits of text into room characters. A character that does not fit is
+// refused as the home platform refuses it, with the desktop's bell, so that
+// nothing is cut silently.
+QString admitted(const QString& text, qsizetype room)
+{
+    QString fits = fitting(text, room);
+    if (fits.size() < text.size())
+        QApplication::beep();
+    return fits;
+}
+
+// Whether Qt's editors insert a key's text, as Qt 6.4 decides it
+// (QInputControl::isAcceptableInput); Tab moves the focus in every box.
+bool typesText(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
+        return true;
+    if (key.modifiers() == Qt::ControlModifier || key.modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
+           (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
+}
 
 // The text a paste takes from what the clipboard or the selection offers:
 // text only, and only up to a NUL, where offered text ends for the home
-// platform's programs; a one-line field takes the first line only.
-QString offeredText(const QMimeData* offer, bool oneLine)
+// platform's programs; a one-line field takes the first line only. Line
+// breaks are counted as the editor stores them, one character each.
+QString pastedText(QString text, bool oneLine)
 {
-    if (!offer || !offer->hasText())
-        return {};
-    const QString text = offer->text();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QChar::Null || (oneLine && (c == u'\n' || c == u'\r')))
             return text.left(i);
     }
+    if (!oneLine)
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }
 
-QString offeredText(QClipboard::Mode mode)
-{
-    return offeredText(QGuiApplication::clipboard()->mimeData(mode), true);
-}
-
-// Qt 6.4's multi-line editor pastes from whatever the clipboard offers and
-// crashes when no program owns it; every paste (keys, middle click, context
-// menu, drop) comes through these two. A paste fills the box up to the
-// length a one-line box takes (the home platform's default for both): each
-// key in a longer wrapped paragraph lays all of it out again, and the window
-// stops answering.
-class LinesEditor : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    bool canInsertFromMimeData(const QMimeData* source) const override
-    {
-        return !isReadOnly() && !offeredText(source, false).isEmpty();
-    }
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        if (isReadOnly())
-            return;
-        const QTextCursor cursor = textCursor();
-        const qsizetype kept = document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
-        const QString text = offeredText(source, false).left(std::max<qsizetype>(0, maxLength - kept));
-        if (!text.isEmpty())
-            insertPlainText(text);
-    }
+// One entry of a box's context menu; no text makes a separator.
+struct MenuEntry {
+    const char* text = nullptr;
+    QKeySequence::StandardKey key = QKeySequence::UnknownKey;
+    bool enabled = false;
+    std::function<void()> act;
 };
 
-class LinePasteGuard : public QObject {
-public:
-    LinePasteGuard(QLineEdit& field, LinePaste paste) : QObject(&field), field_(field), paste_(paste) {}
+// A box's context menu as Qt 6.4 lays out its editors' standard menus, with
+// texts of Qt's translation context, built without asking the clipboard.
+void popUpMenu(QWidget& editor, const char* context, const std::vector<MenuEntry>& entries, QPoint where)
+{
+    auto* menu = new QMenu(&editor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const MenuEntry& entry : entries) {
+        if (!entry.text) {
+            menu->addSeparator();
+            continue;
+        }
+        QString text = QCoreApplication::translate(context, entry.text);
+        if (entry.key != QKeySequence::UnknownKey)
+            text += u'\t' + QKeySequence(entry.key).toString(QKeySequence::NativeText);
+        QAction* action = menu->addAction(text);
+        action->setEnabled(entry.enabled);
+        QObject::connect(action, &QAction::triggered, &editor, entry.act);
+    }
+    menu->popup(where);
+}
 
-    // Keys and the context menu come to the field or to the widget that
-    // forwards them; the middle button acts on the field itself.
+// Every way text comes into a box by the user (typing, an input method, the
+// paste keys, the middle click's primary selection, the context menu) goes
+// through the layer: a box never holds more than its length limit, and a
+// paste waits on the program that offers the text only as long as the
+// clipboard lets it. The box takes no drops.
+class EntryGuard : public QObject {
+public:
+    EntryGuard(QWidget& editor, bool takesPastes) : QObject(&editor), editor_(editor), takesPastes_(takesPastes)
+    {
+        // No row allows drops.
+        editor.setAcceptDrops(false);
+    }
+
+    // Keys and the context menu come to the editor or to the widget that
+    // forwards them; the middle button acts where the pointer is.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
-                return false;
-            pasteFrom(QClipboard::Clipboard);
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (watched != &field_ || static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
+            return keyPressed(*static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            if (!readOnly())
+                admitCommit(*static_cast<QInputMethodEvent*>(event));
+            return false;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (watched != mouseTarget() || mouse->button() != Qt::MiddleButton ||
                 !QGuiApplication::clipboard()->supportsSelection())
                 return false;
-            if (!field_.isReadOnly())
-                field_.deselect();
-            pasteFrom(QClipboard::Selection);
+            if (!readOnly())
+                placeForMiddleClick(mouse->position().toPoint());
+            paste(QClipboard::Selection);
             return true;
+        }
         case QEvent::ContextMenu:
             // A combo box shows its field's menu for it.
             if (static_cast<QWidget*>(watched)->contextMenuPolicy() != Qt::DefaultContextMenu)
                 return false;
-            showMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            popUpMenu(editor_, menuContext(), menuEntries(), static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         default:
             return false;
         }
     }
 
-private:
-    void pasteFrom(QClipboard::Mode mode)
+protected:
+    virtual bool readOnly() const = 0;
+    virtual bool oneLine() const = 0;
+    // Characters the box still takes in place of its selection.
+    virtual qsizetype room() const = 0;
+    virtual void insert(const QString& text) = 0;
+    virtual QWidget* mouseTarget() const { return &editor_; }
+    virtual void placeForMiddleClick(QPoint) {}
+    virtual const char* menuContext() const = 0;
+    virtual std::vector<MenuEntry> menuEntries() = 0;
+
+    bool pasteEnabled() const
     {
-        if (paste_ == LinePaste::Refused || field_.isReadOnly())
+        return takesPastes_ && !readOnly() && TextMayBeOffered(QClipboard::Clipboard);
+    }
+    // The menu's Paste runs once the menu has gone.
+    std::function<void()> pasteFromMenu()
+    {
+        return [this] { QTimer::singleShot(0, this, [this] { paste(QClipboard::Clipboard); }); };
+    }
+
+private:
+    bool keyPressed(const QKeyEvent& key)
+    {
+        if (key.matches(QKeySequence::Paste)) {
+            paste(QClipboard::Clipboard);
+            return true;
+        }
+        if (readOnly())
+            return false;
+        QString typed;
+        if (typesText(key))
+            typed = key.text();
+        else if (!oneLine() && (key.matches(QKeySequence::InsertParagraphSeparator) ||
+                                key.matches(QKeySequence::InsertLineSeparator)))
+            typed = QStringLiteral("\n");
+        if (typed.isEmpty() || typed.size() <= room())
+            return false;
+        if (const QString fits = admitted(typed, room()); !fits.isEmpty())
+            insert(fits);
+        return true;
+    }
+
+    void admitCommit(QInputMethodEvent& event)
+    {
+        const QString commit = event.commitString();
+        const QString fits = admitted(commit, room() + event.replacementLength());
+        if (fits.size() < commit.size())
+            event.setCommitString(fits, event.replacementStart(), event.replacementLength());
+    }
+
+    void paste(QClipboard::Mode mode)
+    {
+        if (!takesPastes_ || readOnly())
+            return;
+        // The window goes on with everything but the user's input while the
+        // text comes, and may close the box meanwhile.
+        const QPointer<QWidget> editor(&editor_);
+        const QString offered = OfferedText(mode, room());
+        if (!editor || readOnly())
             return;
         // Nothing offered changes nothing: the selection stays.
-        if (const QString text = offeredText(mode); !text.isEmpty())
-            field_.insert(text);
+        const QString text = pastedText(offered, oneLine());
+        if (text.isEmpty())
+            return;
+        if (const QString fits = admitted(text, room()); !fits.isEmpty())
+            insert(fits);
     }
 
-    // Qt's own menu, with its Paste taken through the layer.
-    void showMenu(QPoint where)
+    QWidget& editor_;
+    bool takesPastes_;
+};
+
+class LineGuard : public EntryGuard {
+public:
+    LineGuard(QLineEdit& field, LinePaste paste) : EntryGuard(field, paste == LinePaste::FirstLine), field_(field) {}
+
+protected:
+    bool readOnly() const override { return field_.isReadOnly(); }
+    bool oneLine() const override { return true; }
+    qsizetype room() const override
     {
-        QMenu* menu = field_.createStandardContextMenu();
-        // Qt names its actions by their texts only, in QLineEdit's translation context.
-        const QString pasteText = QLineEdit::tr("&Paste");
-        for (QAction* action : menu->actions()) {
-            if (!action->text().startsWith(pasteText))
-                continue;
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            action->setEnabled(paste_ == LinePaste::FirstLine && !field_.isReadOnly() &&
-                               !offeredText(QClipboard::Clipboard).isEmpty());
-            connect(action, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+        return field_.maxLength() - (field_.text().size() - field_.selectionLength());
+    }
+    void insert(const QString& text) override { field_.insert(text); }
+    // The press has put the cursor where the pointer is.
+    void placeForMiddleClick(QPoint) override { field_.deselect(); }
+    const char* menuContext() const override { return "QLineEdit"; }
+    std::vector<MenuEntry> menuEntries() override
+    {
+        QLineEdit* const f = &field_;
+        const bool editable = !f->isReadOnly();
+        const bool canCopy = f->hasSelectedText() && f->echoMode() == QLineEdit::Normal;
+        std::vector<MenuEntry> entries;
+        if (editable)
+            entries = {{"&Undo", QKeySequence::Undo, f->isUndoAvailable(), [f] { f->undo(); }},
+                       {"&Redo", QKeySequence::Redo, f->isRedoAvailable(), [f] { f->redo(); }},
+                       {},
+                       {"Cu&t", QKeySequence::Cut, canCopy, [f] { f->cut(); }}};
+        entries.push_back({"&Copy", QKeySequence::Copy, canCopy, [f] { f->copy(); }});
+        if (editable) {
+            entries.push_back({"&Paste", QKeySequence::Paste, pasteEnabled(), pasteFromMenu()});
+            entries.push_back({"Delete", QKeySequence::UnknownKey, f->hasSelectedText(), [f] { f->del(); }});
         }
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(where);
+        entries.push_back({});
+        entries.push_back({"Select All", QKeySequence::SelectAll,
+                           !f->text().isEmpty() && f->selectionLength() < f->text().size(), [f] { f->selectAll(); }});
+        return entries;
     }
 
+private:
     QLineEdit& field_;
-    LinePaste paste_;
+};
+
+class LinesGuard : public EntryGuard {
+public:
+    explicit LinesGuard(QPlainTextEdit& lines) : EntryGuard(lines, true), lines_(lines)
+    {
+        // Qt 6.4's editor takes drops on its viewport as well.
+        lines.viewport()->setAcceptDrops(false);
+        lines.installEventFilter(this);
+        lines.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool readOnly() const override { return lines_.isReadOnly(); }
+    bool oneLine() const override { return false; }
+    qsizetype room() const override
+    {
+        const QTextCursor cursor = lines_.textCursor();
+        return maxLength - (lines_.document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart()));
+    }
+    void insert(const QString& text) override { lines_.insertPlainText(text); }
+    QWidget* mouseTarget() const override { return lines_.viewport(); }
+    // Qt's editor pastes the selection where the middle button is released.
+    void placeForMiddleClick(QPoint where) override { lines_.setTextCursor(lines_.cursorForPosition(where)); }
+    const char* menuContext() const override { return "QWidgetTextControl"; }
+    std::vector<MenuEntry> menuEntries() override
+    {
+        QPlainTextEdit* const l = &lines_;
+        const bool editable = !l->isReadOnly();
+        const bool selected = l->textCursor().hasSelection();
+        std::vector<MenuEntry> entries;
+        if (editable)
+            entries = {{"&Undo", QKeySequence::Undo, l->document()->isUndoAvailable(), [l] { l->undo(); }},
+                       {"&Redo", QKeySequence::Redo, l->document()->isRedoAvailable(), [l] { l->redo(); }},
+                       {},
+                       {"Cu&t", QKeySequence::Cut, selected, [l] { l->cut(); }}};
+        entries.push_back({"&Copy", QKeySequence::Copy, selected, [l] { l->copy(); }});
+        if (editable) {
+            entries.push_back({"&Paste", QKeySequence::Paste, pasteEnabled(), pasteFromMenu()});
+            entries.push_back({"Delete", QKeySequence::UnknownKey, selected, [l] { l->textCursor().removeSelectedText(); }});
+        }
+        entries.push_back({});
+        entries.push_back({"Select All", QKeySequence::SelectAll, !l->document()->isEmpty(), [l] { l->selectAll(); }});
+        return entries;
+    }
+
+private:
+    QPlainTextEdit& lines_;
 };
 }  // namespace
 
 void guardLinePaste(QLineEdit& field, QWidget& keyTarget, LinePaste paste)
 {
-    auto* guard = new LinePasteGuard(field, paste);
+    auto* guard = new LineGuard(field, paste);
     field.installEventFilter(guard);
-    // No row allows drops, and a dropped text would bring its line breaks along.
-    field.setAcceptDrops(false);
     if (&keyTarget != &field)
         keyTarget.installEventFilter(guard);
 }
@@ -178,7 +362,8 @@ TextBox::TextBox(QWidget* parent, const Props& props) : Control(parent)
     applyCommon(*this, props);
     QWidget* editor;
     if (props.multiline) {
-        lines_ = new LinesEditor(this);
+        lines_ = new QPlainTextEdit(this);
+        new LinesGuard(*lines_);
         lines_->setPlainText(props.text);
         lines_->setTabChangesFocus(true);
         lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

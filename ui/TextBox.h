@@ -12,13 +12,16 @@ enum class LinePaste { FirstLine, Refused };
 // Routes every paste into a one-line field (the paste keys, the middle
 // click's primary selection, the context menu's Paste) through the layer:
 // with FirstLine the field takes the offered text only, up to a NUL or the
-// first line break, and nothing when none is offered. The field takes no
-// drops. keyTarget is the widget that takes the keys for the field, where
-// that is not the field itself.
+// first line break, and nothing when none is offered or its owner does not
+// hand it over in time. Typed and pasted text alike stop at the field's
+// length limit, between whole characters, and the bell rings for what does
+// not fit. The field takes no drops. keyTarget is the widget that takes the
+// keys for the field, where that is not the field itself.
 void guardLinePaste(QLineEdit& field, QWidget& keyTarget, LinePaste paste);
 
 // Text entry of one line or, with Multiline, of several wrapped lines where
-// Enter starts a new line. The editor inside is the box's focus proxy.
+// Enter starts a new line. Boxes of both kinds take 32,767 characters, typed
+// or pasted, and no drops. The editor inside is the box's focus proxy.
 class TextBox : public Control<QWidget, TextBox> {
     Q_OBJECT
 public:

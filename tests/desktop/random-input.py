@@ -4,7 +4,9 @@
 Runs on a desktop that desktop-session started. Each event is one action a
 user could take on the window on top (clicks and rests at random points,
 typing with Turkish letters, Tab, Enter, Escape, Space, arrows, paste, the
-close box; another program copying something), sent by xdotool; once the
+close box; another program copying something, or owning the clipboard and
+never answering, answering late or dying in the middle of handing its text
+over), sent by xdotool; once the
 program has answered a _NET_WM_PING sent after it and the window manager has
 handled what it asked for, the next event follows. A normal exit (0) starts
 the program again; a crash, a sanitizer report or a window that answers no
@@ -132,9 +134,14 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *map(str, arguments)], check=True, stdout=subprocess.DEVNULL)
 
 
-class Offers:
-    """Another program owning the clipboard and the selection (xclip), or nobody."""
+SELECTION_OWNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "selection-owner.py")
 
+
+class Offers:
+    """Another program owning the clipboard and the selection: xclip with an
+    offer, a misbehaving owner (selection-owner.py), or nobody."""
+
+    # (name, target and data for xclip, or how the misbehaving owner behaves)
     KINDS = [
         ("nobody", None, b""),
         ("text", "UTF8_STRING", "Kapı 3 açık".encode()),
@@ -142,6 +149,9 @@ class Offers:
         ("a NUL", "UTF8_STRING", b"kap\0i"),
         ("an image", "image/png", b"\x89PNG\r\n\x1a\n"),
         ("256 KiB of text", "UTF8_STRING", b"x" * 262144),
+        ("an owner that never answers", None, ["never"]),
+        ("an owner that answers 3 s late", None, ["late", "3"]),
+        ("an owner that dies while handing over", None, ["dies"]),
     ]
 
     def __init__(self):
@@ -150,7 +160,13 @@ class Offers:
     def offer(self, kind):
         self.stop()
         _, target, data = kind
-        if target:
+        if isinstance(data, list):
+            owner = subprocess.Popen([SELECTION_OWNER, *data], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            self.owners.append(owner)
+            # It owns both selections once it says so.
+            if select.select([owner.stdout], [], [], 5)[0]:
+                owner.stdout.readline()
+        elif target:
             for selection in ("clipboard", "primary"):
                 owner = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-target", target, "-in"],
                                          stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -162,6 +178,8 @@ class Offers:
         for owner in self.owners:
             owner.kill()
             owner.wait()
+            if owner.stdout:
+                owner.stdout.close()
         self.owners = []
 
 
@@ -363,7 +381,8 @@ def main():
     parser.add_argument("--program", required=True, help="the kordex program to drive")
     parser.add_argument("--events", type=int, default=3000)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--hang-seconds", type=float, default=20)
+    # A window that answers nothing for longer is one the desktop offers to kill.
+    parser.add_argument("--hang-seconds", type=float, default=2)
     args = parser.parse_args()
     if "DISPLAY" not in os.environ:
         sys.exit("run through tests/desktop/desktop-session")
