@@ -59,7 +59,9 @@ DialogResult MessageBox::Show(const QString& text, const QString& caption, Messa
 {
     const bool yesNo = buttons == MessageBoxButtons::YesNo;
     // Right after a box, the window system has not yet handed the activation
-    // back: a box shown meanwhile belongs to the window it goes to.
+    // back (QApplication::activeWindow() is null then, seen with Qt 6.4.2 on
+    // the offscreen platform): a box shown meanwhile belongs to the window it
+    // goes to.
     static QPointer<QWidget> handedBackTo;
     QPointer<QWidget> owner = QApplication::activeWindow();
     if (!owner && handedBackTo && handedBackTo->isVisible())
