@@ -20,8 +20,9 @@
 // Qt 6.4's xcb clipboard (Debian 12's 6.4.2) waits up to 5 s, hard-coded, for
 // every conversion another program owes it inside QClipboard::mimeData() and
 // text(), and the window answers nothing meanwhile: with an owner that never
-// answers (a hung program, a dead remote session) one paste freezes it for
-// 10 s and QLineEdit's standard context menu for 15 s. On X11 the layer reads
+// answers (a hung program, a dead remote session) a plain QLineEdit froze
+// for 15 s on each of Ctrl+V, the middle click and its standard context menu
+// (measured under openbox). On X11 the layer reads
 // the selections itself, bounded and with the window answering. On Wayland
 // the compositor hands an offer over through a pipe that Qt reads itself,
 // and on the offscreen platform no other program exists: there Qt's own path
