@@ -38,9 +38,18 @@ namespace {
 
 using namespace test;
 
-// Control row name -> row name of the label that captions it, as a sighted
-// user reads the form.
-using Captions = std::map<std::string, std::string>;
+// What names an input control, as a sighted user reads the form: the row
+// name of the label that captions it, with the part of the caption it sets
+// where several controls share one; a combo box that no label captions
+// names itself, by its first text.
+struct Caption {
+    Caption(const char* row, const char* part = "") : row(row), part(QString::fromLatin1(part)) {}
+    std::string row;
+    QString part;
+};
+
+// Control row name -> its caption.
+using Captions = std::map<std::string, Caption>;
 
 const Captions UserFilterCaptions = {
     {"NameCheck", "label11"},      {"NameBox", "label11"},
@@ -64,8 +73,10 @@ const Captions ActivityCaptions = withUserFilter({
     {"ActionsBox", "label9"},
     {"StartDateCheck", "label15"}, {"StartDate", "label15"},
     {"EndDateCheck", "label12"},   {"EndDate", "label12"},
-    {"StartTimeCheck", "label14"}, {"StartHour", "label14"}, {"StartMinute", "label14"}, {"StartSecond", "label14"},
-    {"EndTimeCheck", "label13"},   {"EndHour", "label13"},   {"EndMinute", "label13"},   {"EndSecond", "label13"},
+    {"StartTimeCheck", "label14"},
+    {"StartHour", {"label14", "hour"}}, {"StartMinute", {"label14", "minute"}}, {"StartSecond", {"label14", "second"}},
+    {"EndTimeCheck", "label13"},
+    {"EndHour", {"label13", "hour"}},   {"EndMinute", {"label13", "minute"}},   {"EndSecond", {"label13", "second"}},
 });
 
 const Captions UserEditorCaptions = {
@@ -93,7 +104,7 @@ const std::vector<FormCase> Forms = {
      opener<Main>(),
      {{"SystemDoorsBox", "DoorsLabel"}, {"DoorNameBox", "label2"}, {"DoorIDBox", "label1"},
       {"AssignedTablesBox", "label6"}, {"DoorInfoBox", "label8"}, {"PGroupsBox", "label7"},
-      {"AvailableDoorsBox", "label7"}, {"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}},
+      {"AvailableDoorsBox", "AvailableDoorsBox"}, {"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}},
      {}},
     {"create group", opener<CreateGroup>(), {{"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}}, {}},
     {"add users", opener<UserQueryForm>("Add"), UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}},
@@ -173,7 +184,12 @@ void expectNames(QWidget& form, const Captions& captions)
             ADD_FAILURE() << "an input control without a caption";
             continue;
         }
-        const QString captionText = child<ui::Label>(form, caption->second.c_str())->text();
+        const char* captionRow = caption->second.row.c_str();
+        auto* self = qobject_cast<ui::ComboBox*>(control);
+        const QString captionText = self && name == captionRow ? self->text()
+                                    : caption->second.part.isEmpty()
+                                        ? child<ui::Label>(form, captionRow)->text()
+                                        : child<ui::Label>(form, captionRow)->text() + u' ' + caption->second.part;
         EXPECT_FALSE(captionText.isEmpty());
         EXPECT_EQ(nameOf(*control), captionText);
         if (usable(*control) && form.isActiveWindow()) {
