@@ -24,6 +24,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,12 @@ void expectNames(QWidget& form, const Captions& captions)
                                         : child<ui::Label>(form, captionRow)->text() + u' ' + caption->second.part;
         EXPECT_FALSE(captionText.isEmpty());
         EXPECT_EQ(nameOf(*control), captionText);
+        if (!self) {
+            // The caption is tied to a control by the label relation, so it
+            // is read with it and not as loose text.
+            QAccessibleInterface* label = QAccessible::queryAccessibleInterface(child<ui::Label>(form, captionRow));
+            EXPECT_FALSE(label->relations(QAccessible::Labelled).isEmpty());
+        }
         if (usable(*control) && form.isActiveWindow()) {
             // The focus object is what a screen reader announces.
             control->setFocus(Qt::TabFocusReason);
@@ -338,6 +345,48 @@ TEST(Accessibility, PasswordBoxesArePasswordFieldsThatShowOnlyTheirMask)
             EXPECT_FALSE(text.contains(secret.left(3))) << text.toStdString();
         form->Close();
     }
+}
+
+// The date pickers as the home platform's: the first field is selected when
+// the focus arrives, Up and Down change the selected field, Left and Right
+// select another, F4 and Alt+Down open the calendar.
+TEST(Accessibility, TheDatePickerIsWorkedFieldByFieldFromTheKeyboard)
+{
+    UserActivityQueryForm form("Query");
+    form.Show();
+    ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
+    click(*child<ui::CheckBox>(form, "StartDateCheck"));
+    auto& picker = *child<ui::DateTimePicker>(form, "StartDate");
+    picker.setValue(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+    picker.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(picker.currentSectionIndex(), 0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(picker.value().date(), QDate(2026, 3, 11));
+    EXPECT_EQ(picker.currentSectionIndex(), 0);
+    key(Qt::Key_Right);
+    EXPECT_EQ(picker.currentSectionIndex(), 1);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(picker.currentSectionIndex(), 1);
+    EXPECT_EQ(picker.value().date(), QDate(2026, 3, 9));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Up);
+    EXPECT_EQ(picker.currentSectionIndex(), picker.sectionCount() - 1);
+    key(Qt::Key_Left);
+    EXPECT_EQ(picker.currentSectionIndex(), picker.sectionCount() - 2);
+    EXPECT_NE(picker.value().date(), QDate(2026, 3, 11));
+    EXPECT_EQ(picker.value().time(), QTime(9, 30));
+
+    for (const auto modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        const QDate before = picker.value().date();
+        key(modifiers == Qt::NoModifier ? Qt::Key_F4 : Qt::Key_Down, modifiers);
+        ASSERT_TRUE(waitFor([&] { return picker.calendarWidget()->isVisible(); }));
+        EXPECT_EQ(picker.value().date(), before);
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !picker.calendarWidget()->isVisible(); }));
+    }
+    form.Close();
 }
 
 // A caption row that names no label stops a debug build as the form is built.
