@@ -68,9 +68,10 @@ void PasswordForm::ConfirmationButton_Click()
         break;
     }
     // A refused entry is gone, and the administrator can type the next one
-    // at once.
-    PasswordBox->setText("");
+    // at once. The box takes the focus before it is cleared: a screen reader
+    // that hears of the clearing first may pass over the focus that follows.
     PasswordBox->setFocus();
+    PasswordBox->setText("");
 }
 
 void PasswordForm::CancelButton_Click()

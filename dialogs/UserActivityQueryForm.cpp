@@ -184,32 +184,32 @@ void UserActivityQueryForm::InitializeComponent()
                                      .tab = 36, .look = ui::FieldCaption});
     EndSecond = Filter.wired(
         add<ui::ListBox>({.name = "EndSecond", .location = {720, 224}, .size = {56, 17}, .tab = 10,
-                          .items = TwoDigitItems(60), .caption = "label13"},
+                          .items = TwoDigitItems(60), .caption = "label13", .captionPart = "second"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     EndMinute = Filter.wired(
         add<ui::ListBox>({.name = "EndMinute", .location = {656, 224}, .size = {56, 17}, .tab = 9,
-                          .items = TwoDigitItems(60), .caption = "label13"},
+                          .items = TwoDigitItems(60), .caption = "label13", .captionPart = "minute"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     StartSecond = Filter.wired(
         add<ui::ListBox>({.name = "StartSecond", .location = {504, 224}, .size = {56, 17}, .tab = 8,
-                          .items = TwoDigitItems(60), .caption = "label14"},
+                          .items = TwoDigitItems(60), .caption = "label14", .captionPart = "second"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     EndHour = Filter.wired(
         add<ui::ListBox>({.name = "EndHour", .location = {592, 224}, .size = {56, 17}, .tab = 7,
-                          .items = TwoDigitItems(24), .caption = "label13"},
+                          .items = TwoDigitItems(24), .caption = "label13", .captionPart = "hour"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     StartMinute = Filter.wired(
         add<ui::ListBox>({.name = "StartMinute", .location = {440, 224}, .size = {56, 17}, .tab = 6,
-                          .items = TwoDigitItems(60), .caption = "label14"},
+                          .items = TwoDigitItems(60), .caption = "label14", .captionPart = "minute"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     StartHour = Filter.wired(
         add<ui::ListBox>({.name = "StartHour", .location = {376, 224}, .size = {56, 17}, .tab = 5,
-                          .items = TwoDigitItems(24), .caption = "label14"},
+                          .items = TwoDigitItems(24), .caption = "label14", .captionPart = "hour"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     EndDate = Filter.wired(

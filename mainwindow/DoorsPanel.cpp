@@ -48,12 +48,12 @@ void Main::InitializeDoorsPanel()
                              .size = {184, 24}, .tab = 13, .anchor = ui::Anchor::None, .look = CaptionStyle});
     TheftAlarmToggle = add<ui::Button>({.name = "TheftAlarmToggle", .parent = DoorsPanel, .text = "CLOSE",
                                         .location = {112, 296}, .size = {104, 32}, .tab = 12,
-                                        .anchor = ui::Anchor::None},
+                                        .anchor = ui::Anchor::None, .caption = "label5"},
                                        {.Click = &Main::TheftAlarmToggle_Click,
                                         .MouseHover = &Main::MouseHover_DoorsPanel, .MouseLeave = &Main::MouseLeave});
     FireAlarmToggle = add<ui::Button>({.name = "FireAlarmToggle", .parent = DoorsPanel, .text = "OPEN",
                                        .location = {112, 248}, .size = {104, 32}, .tab = 11,
-                                       .anchor = ui::Anchor::None},
+                                       .anchor = ui::Anchor::None, .caption = "label4"},
                                       {.Click = &Main::FireAlarmToggle_Click,
                                        .MouseHover = &Main::MouseHover_DoorsPanel, .MouseLeave = &Main::MouseLeave});
     label5 = add<ui::Label>({.name = "label5", .parent = DoorsPanel, .text = "Theft Alarm Behavior:",
@@ -63,7 +63,8 @@ void Main::InitializeDoorsPanel()
                              .location = {8, 248}, .size = {88, 32}, .tab = 9, .anchor = ui::Anchor::None,
                              .look = CaptionStyle});
     StateToggle = add<ui::Button>({.name = "StateToggle", .parent = DoorsPanel, .text = "OPENED",
-                                   .location = {112, 200}, .size = {104, 32}, .tab = 8, .anchor = ui::Anchor::None},
+                                   .location = {112, 200}, .size = {104, 32}, .tab = 8, .anchor = ui::Anchor::None,
+                                   .caption = "label3"},
                                   {.Click = &Main::StateToggle_Click, .MouseHover = &Main::MouseHover_DoorsPanel,
                                    .MouseLeave = &Main::MouseLeave});
     label3 = add<ui::Label>({.name = "label3", .parent = DoorsPanel, .text = "State:", .location = {8, 200},

@@ -64,7 +64,7 @@ void Main::InitializePermissionGroupsPanel()
                                            .text = "Doors Available in The System", .location = {16, 88},
                                            .size = {256, 21}, .tab = 3, .anchor = ui::Anchor::None,
                                            .items = {"İnek-1", "İnek-2", "Varsel Abi", "Multimedia"},
-                                           .caption = "label7"},
+                                           .caption = "AvailableDoorsBox"},
                                           helped);
     PGroupsBox = add<ui::ComboBox>({.name = "PGroupsBox", .parent = panel1, .text = "List of Permission Groups",
                                     .location = {16, 56}, .size = {256, 21}, .tab = 2, .anchor = ui::Anchor::None,

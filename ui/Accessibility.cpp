@@ -1,12 +1,20 @@
 #include "ui/Accessibility.h"
 
+#include "ui/CheckBox.h"
+#include "ui/CheckedListBox.h"
 #include "ui/ComboBox.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
+#include "ui/TextBox.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLineEdit>
+#include <QStyle>
+
+#include <map>
 
 #include <utility>
 
@@ -110,6 +118,141 @@ public:
     }
 };
 
+// A text box is a frame around its editor, which takes the focus for it.
+// QWidget::hasFocus() of Qt 6.4 is true for a widget whose focus proxy has
+// the focus, so Qt reports the frame focused too, and Orca, looking for the
+// focused object of a newly shown window, may take the frame (a nameless
+// filler) for it: then it echoes the keys typed into a password box.
+class TextBoxFrame : public QAccessibleWidget {
+public:
+    explicit TextBoxFrame(QWidget* box) : QAccessibleWidget(box) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        state.focusable = false;
+        return state;
+    }
+};
+
+// One item of a checked list, presented as the check box it is drawn as.
+// Qt 6.4's list items are checkable for assistive technology only when the
+// user may tick them through Qt's own item handling, which this list does
+// not use (it has its own click rule), and screen readers speak no checked
+// state for a list item; a check box's state they speak on every change.
+class CheckedListEntry : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    CheckedListEntry(CheckedListBox& list, int row) : list_(list), row_(row) {}
+
+    bool isValid() const override { return row_ < list_.count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent()->window(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(&list_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? list_.item(row_)->text() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = list_.visualItemRect(list_.item(row_));
+        return {list_.viewport()->mapToGlobal(local.topLeft()), local.size()};
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid())
+            return state;
+        state.focusable = true;
+        state.selectable = true;
+        state.checkable = true;
+        state.checked = list_.isItemChecked(row_);
+        state.selected = list_.item(row_)->isSelected();
+        state.focused = list_.hasFocus() && list_.currentRow() == row_;
+        state.disabled = !list_.isEnabled();
+        state.invisible = !list_.isVisible();
+        state.offscreen = !list_.viewport()->rect().intersects(list_.visualItemRect(list_.item(row_)));
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == toggleAction() && isValid() && list_.isEnabled())
+            list_.setItemChecked(row_, !list_.isItemChecked(row_));
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    CheckedListBox& list_;
+    const int row_;
+};
+
+class CheckedList : public QAccessibleWidget {
+public:
+    explicit CheckedList(CheckedListBox* list) : QAccessibleWidget(list, QAccessible::List) {}
+
+    ~CheckedList() override
+    {
+        for (const auto& [row, id] : entries_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return list()->count(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= list()->count())
+            return nullptr;
+        const auto known = entries_.find(index);
+        if (known != entries_.end())
+            return QAccessible::accessibleInterface(known->second);
+        auto* entry = new CheckedListEntry(*list(), index);
+        entries_[index] = QAccessible::registerAccessibleInterface(entry);
+        return entry;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (const auto& [row, id] : entries_)
+            if (QAccessible::accessibleInterface(id) == child)
+                return row;
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
+        QListWidgetItem* item = list()->itemAt(local);
+        return item ? child(list()->row(item)) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        return list()->hasFocus() && list()->currentRow() >= 0 ? child(list()->currentRow()) : nullptr;
+    }
+
+private:
+    CheckedListBox* list() const { return static_cast<CheckedListBox*>(widget()); }
+    mutable std::map<int, QAccessible::Id> entries_;
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
     if (!object->isWidgetType())
@@ -118,7 +261,104 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new NamedComboBox(static_cast<QComboBox*>(object));
     if (className == QLatin1String(FormBase::staticMetaObject.className()))
         return new FormWindow(static_cast<QWidget*>(object));
+    if (className == QLatin1String(TextBox::staticMetaObject.className()))
+        return new TextBoxFrame(static_cast<QWidget*>(object));
+    if (className == QLatin1String(CheckedListBox::staticMetaObject.className()))
+        return new CheckedList(static_cast<CheckedListBox*>(object));
     return nullptr;
+}
+
+// A field that shows a mask instead of its text, or nothing.
+QLineEdit* maskedField(QObject* object)
+{
+    auto* field = qobject_cast<QLineEdit*>(object);
+    return field && field->echoMode() != QLineEdit::Normal ? field : nullptr;
+}
+
+QString masked(const QLineEdit& field, const QString& text)
+{
+    if (field.echoMode() == QLineEdit::NoEcho || field.echoMode() == QLineEdit::PasswordEchoOnEdit)
+        return {};
+    const QChar mask(field.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &field));
+    return QString(text.size(), mask);
+}
+
+QAccessible::UpdateHandler handlerBefore = nullptr;
+
+// Hands an event on to the handler installed before ours or, when there was
+// none, to the platform's bridge, which Qt calls only where no handler is set.
+void forward(QAccessibleEvent* event)
+{
+    if (handlerBefore) {
+        handlerBefore(event);
+        return;
+    }
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(current);
+}
+
+// Qt 6.4.2 (Debian 12) sends the real characters in the text events of a
+// password field: typing, deleting and setText report what was inserted or
+// removed, though the field's accessible text is masked, and Orca speaks
+// them. Here they carry the mask, one character for each of the field's.
+bool sentMasked(QAccessibleEvent* event)
+{
+    QLineEdit* field = maskedField(event->object());
+    if (!field)
+        return false;
+    QAccessibleInterface* target = event->accessibleInterface();
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
+        QAccessibleTextInsertEvent maskedInsert(target, insert->changePosition(), masked(*field, insert->textInserted()));
+        forward(&maskedInsert);
+        return true;
+    }
+    case QAccessible::TextRemoved: {
+        const auto* remove = static_cast<QAccessibleTextRemoveEvent*>(event);
+        QAccessibleTextRemoveEvent maskedRemove(target, remove->changePosition(), masked(*field, remove->textRemoved()));
+        forward(&maskedRemove);
+        return true;
+    }
+    case QAccessible::TextUpdated: {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        QAccessibleTextUpdateEvent maskedUpdate(target, update->changePosition(), masked(*field, update->textRemoved()),
+                                                masked(*field, update->textInserted()));
+        maskedUpdate.setCursorPosition(update->cursorPosition());
+        forward(&maskedUpdate);
+        return true;
+    }
+    case QAccessible::ValueChanged:
+        // The value of a masked field is its mask; the event's own is its text.
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Qt 6.4.2's AT-SPI bridge reports a new name with the object itself as the
+// event's value, not the name, so Orca has nothing to speak when a focused
+// button's caption changes (a door state button, a select-all button), and
+// it reads an object again only when the focus moves to another one. The
+// button gets a new accessible object, which takes the focus: the screen
+// reader meets it as newly focused and reads it, new caption and all.
+void announceRenamedFocus(QAccessibleEvent* event)
+{
+    auto* button = qobject_cast<QAbstractButton*>(event->object());
+    if (event->type() != QAccessible::NameChanged || !button || !button->hasFocus())
+        return;
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(button)));
+    QAccessibleEvent focus(button, QAccessible::Focus);
+    forward(&focus);
+}
+
+void screen(QAccessibleEvent* event)
+{
+    if (sentMasked(event))
+        return;
+    forward(event);
+    announceRenamedFocus(event);
 }
 
 }  // namespace
@@ -128,11 +368,25 @@ QWidget& TargetOf(QWidget& control)
     return control.focusProxy() ? *control.focusProxy() : control;
 }
 
-void NameAfter(QWidget& control, Label& caption)
+void NameAfter(QWidget& control, Label& caption, const QString& part)
 {
-    TargetOf(control).setAccessibleName(caption.text());
-    QObject::connect(&caption, &Label::TextChanged, &control,
-                     [&control, &caption] { TargetOf(control).setAccessibleName(caption.text()); });
+    // The buddy gives the accessible label relation (label-for on the
+    // caption, labelled-by on a control beside it), so that a screen reader
+    // reads the caption with its control and not as loose text. The captions
+    // carry no '&', so no mnemonic and no shortcut comes with it. A caption
+    // over several controls is related to the first; a control that sets
+    // one part of its caption is named with the part and left unrelated,
+    // since a screen reader prefers the label to the name.
+    if (!caption.buddy() && part.isEmpty())
+        caption.setBuddy(&TargetOf(control));
+    // A button keeps its caption as its name: the label tells what it sets.
+    if (qobject_cast<QAbstractButton*>(&control) && !qobject_cast<CheckBox*>(&control))
+        return;
+    const auto name = [&control, &caption, part] {
+        TargetOf(control).setAccessibleName(part.isEmpty() ? caption.text() : caption.text() + u' ' + part);
+    };
+    name();
+    QObject::connect(&caption, &Label::TextChanged, &control, name);
 }
 
 void DescribeBy(QWidget& control, std::function<QString()> help)
@@ -156,6 +410,7 @@ void ServeInterfaces()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&factory);
+        handlerBefore = QAccessible::installUpdateHandler(&screen);
         return true;
     }();
     (void)installed;

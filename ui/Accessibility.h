@@ -20,8 +20,10 @@ namespace Accessibility {
 // takes the focus for it, or else the control itself.
 QWidget& TargetOf(QWidget& control);
 
-// Names control after caption's text, now and whenever that text changes.
-void NameAfter(QWidget& control, Label& caption);
+// Names control after caption's text, now and whenever that text changes,
+// followed by part where the control sets that part of what the caption
+// names; ties the two by the label relation.
+void NameAfter(QWidget& control, Label& caption, const QString& part = {});
 
 // Makes help, the text that the control's hover handler writes into the
 // status line in the form's current state, the source of the control's

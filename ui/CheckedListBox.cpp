@@ -1,5 +1,8 @@
 #include "ui/CheckedListBox.h"
 
+#include "ui/Accessibility.h"
+
+#include <QAccessible>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -65,6 +68,7 @@ private:
 CheckedListBox::CheckedListBox(QWidget* parent, const Props& props)
     : Control(parent), checkOnClick_(props.checkOnClick), threeD_(props.threeDCheckBoxes)
 {
+    Accessibility::ServeInterfaces();
     applyCommon(*this, props);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(props.horizontalScrollbar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -85,7 +89,19 @@ bool CheckedListBox::isItemChecked(int index) const
 
 void CheckedListBox::setItemChecked(int index, bool checked)
 {
+    if (isItemChecked(index) == checked)
+        return;
     item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    // Qt 6.4 reports a changed item only as changed model data, which no
+    // screen reader speaks; a check box reports its new state.
+    if (!QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(this)->child(index)) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(entry, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 int CheckedListBox::checkedCount() const

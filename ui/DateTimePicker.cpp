@@ -2,9 +2,14 @@
 
 #include "ui/TextBox.h"
 
-#include <QLineEdit>
+#include <algorithm>
 
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QStyleOptionComboBox>
 
 namespace Kordex::ui {
 
@@ -36,6 +41,73 @@ void DateTimePicker::setValue(const QDateTime& value)
 bool DateTimePicker::focusNextPrevChild(bool next)
 {
     return QWidget::focusNextPrevChild(next);
+}
+
+}  // namespace Kordex::ui
+
+namespace Kordex::ui {
+
+void DateTimePicker::openCalendar()
+{
+    // QDateEdit opens its calendar only on a press on its arrow, and Qt 6.4
+    // gives it no key for that (Alt+Down steps the field); the press is made
+    // here, in the middle of the arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    const QPointF at = arrow.isValid() ? QPointF(arrow.center()) : QPointF(width() - 4, height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QDateEdit::mousePressEvent(&press);
+}
+
+void DateTimePicker::keyPressEvent(QKeyEvent* event)
+{
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    if (event->key() == Qt::Key_F4 || (alt && event->key() == Qt::Key_Down)) {
+        event->accept();
+        openCalendar();
+        return;
+    }
+    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        // Qt moves the cursor by one character, the home platform by a field.
+        event->accept();
+        const int step = event->key() == Qt::Key_Left ? -1 : 1;
+        selectField(std::clamp(currentSectionIndex() + step, 0, sectionCount() - 1));
+        return;
+    }
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        // Qt steps the field that holds the cursor, which after a selection
+        // of the whole text is the last; the selected field is the one meant.
+        const int selected = currentSectionIndex();
+        QDateEdit::keyPressEvent(event);
+        selectField(selected);
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void DateTimePicker::focusInEvent(QFocusEvent* event)
+{
+    QDateEdit::focusInEvent(event);
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    selectField(0);
+}
+
+void DateTimePicker::selectField(int index)
+{
+    // By position: Qt's setSelectedSection() takes a kind of field, and the
+    // long format has two of the day kind (the weekday and the day).
+    setCurrentSectionIndex(index);
+    const QString shown = lineEdit()->text();
+    const int start = lineEdit()->cursorPosition();
+    int end = start;
+    while (end < shown.size() && shown[end].isLetterOrNumber())
+        ++end;
+    // Selected backwards, so that the cursor stays in the field.
+    lineEdit()->setSelection(end, start - end);
 }
 
 }  // namespace Kordex::ui

@@ -2,6 +2,7 @@
 
 #include "ui/Accessibility.h"
 #include "ui/Application.h"
+#include "ui/ComboBox.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/WindowSystem.h"
@@ -41,7 +42,8 @@ void FormBase::place(QWidget* control, const Props& props)
 {
     // The control added first lies in front: each later one goes behind.
     control->lower();
-    placements_.push_back({control, control->parentWidget(), props.location, props.anchor, props.tab, props.caption});
+    placements_.push_back({control, control->parentWidget(), props.location, props.anchor, props.tab, props.caption,
+                           props.captionPart});
 }
 
 void FormBase::applySettings(const FormSettings& settings)
@@ -73,12 +75,17 @@ void FormBase::nameByCaptions()
         if (!placement.caption)
             continue;
         const QLatin1String captionName(placement.caption);
+        if (auto* combo = qobject_cast<ComboBox*>(placement.control); combo && combo->objectName() == captionName) {
+            combo->setAccessibleName(combo->text());
+            continue;
+        }
         const auto caption = std::find_if(placements_.begin(), placements_.end(), [captionName](const Placement& row) {
             return row.control->objectName() == captionName && qobject_cast<Label*>(row.control);
         });
         Q_ASSERT_X(caption != placements_.end(), placement.caption, "the caption names no label of this form");
         if (caption != placements_.end())
-            Accessibility::NameAfter(*placement.control, *static_cast<Label*>(caption->control));
+            Accessibility::NameAfter(*placement.control, *static_cast<Label*>(caption->control),
+                                     QString::fromLatin1(placement.captionPart));
     }
 }
 

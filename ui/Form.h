@@ -92,6 +92,7 @@ private:
         Anchor anchor;
         int tab;
         const char* caption;
+        const char* captionPart;
     };
 
     bool loadOnce();

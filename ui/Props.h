@@ -69,8 +69,12 @@ struct Props {
     int value = 0;                // ProgressBar
     // The row name of the label that captions this input control: the one it
     // stands beside, under or lies on. Its text is the control's accessible
-    // name.
+    // name. A combo box that no label captions names its own row, and takes
+    // its first text as its name.
     const char* caption = nullptr;
+    // Where one caption serves several controls: the part of it this control
+    // sets, which follows the caption in its name.
+    const char* captionPart = nullptr;
 };
 
 }  // namespace Kordex::ui

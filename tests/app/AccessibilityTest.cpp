@@ -24,6 +24,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -38,9 +39,18 @@ namespace {
 
 using namespace test;
 
-// Control row name -> row name of the label that captions it, as a sighted
-// user reads the form.
-using Captions = std::map<std::string, std::string>;
+// What names an input control, as a sighted user reads the form: the row
+// name of the label that captions it, with the part of the caption it sets
+// where several controls share one; a combo box that no label captions
+// names itself, by its first text.
+struct Caption {
+    Caption(const char* row, const char* part = "") : row(row), part(QString::fromLatin1(part)) {}
+    std::string row;
+    QString part;
+};
+
+// Control row name -> its caption.
+using Captions = std::map<std::string, Caption>;
 
 const Captions UserFilterCaptions = {
     {"NameCheck", "label11"},      {"NameBox", "label11"},
@@ -64,8 +74,10 @@ const Captions ActivityCaptions = withUserFilter({
     {"ActionsBox", "label9"},
     {"StartDateCheck", "label15"}, {"StartDate", "label15"},
     {"EndDateCheck", "label12"},   {"EndDate", "label12"},
-    {"StartTimeCheck", "label14"}, {"StartHour", "label14"}, {"StartMinute", "label14"}, {"StartSecond", "label14"},
-    {"EndTimeCheck", "label13"},   {"EndHour", "label13"},   {"EndMinute", "label13"},   {"EndSecond", "label13"},
+    {"StartTimeCheck", "label14"},
+    {"StartHour", {"label14", "hour"}}, {"StartMinute", {"label14", "minute"}}, {"StartSecond", {"label14", "second"}},
+    {"EndTimeCheck", "label13"},
+    {"EndHour", {"label13", "hour"}},   {"EndMinute", {"label13", "minute"}},   {"EndSecond", {"label13", "second"}},
 });
 
 const Captions UserEditorCaptions = {
@@ -93,7 +105,7 @@ const std::vector<FormCase> Forms = {
      opener<Main>(),
      {{"SystemDoorsBox", "DoorsLabel"}, {"DoorNameBox", "label2"}, {"DoorIDBox", "label1"},
       {"AssignedTablesBox", "label6"}, {"DoorInfoBox", "label8"}, {"PGroupsBox", "label7"},
-      {"AvailableDoorsBox", "label7"}, {"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}},
+      {"AvailableDoorsBox", "AvailableDoorsBox"}, {"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}},
      {}},
     {"create group", opener<CreateGroup>(), {{"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}}, {}},
     {"add users", opener<UserQueryForm>("Add"), UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}},
@@ -173,9 +185,20 @@ void expectNames(QWidget& form, const Captions& captions)
             ADD_FAILURE() << "an input control without a caption";
             continue;
         }
-        const QString captionText = child<ui::Label>(form, caption->second.c_str())->text();
+        const char* captionRow = caption->second.row.c_str();
+        auto* self = qobject_cast<ui::ComboBox*>(control);
+        const QString captionText = self && name == captionRow ? self->text()
+                                    : caption->second.part.isEmpty()
+                                        ? child<ui::Label>(form, captionRow)->text()
+                                        : child<ui::Label>(form, captionRow)->text() + u' ' + caption->second.part;
         EXPECT_FALSE(captionText.isEmpty());
         EXPECT_EQ(nameOf(*control), captionText);
+        if (!self) {
+            // The caption is tied to a control by the label relation, so it
+            // is read with it and not as loose text.
+            QAccessibleInterface* label = QAccessible::queryAccessibleInterface(child<ui::Label>(form, captionRow));
+            EXPECT_FALSE(label->relations(QAccessible::Labelled).isEmpty());
+        }
         if (usable(*control) && form.isActiveWindow()) {
             // The focus object is what a screen reader announces.
             control->setFocus(Qt::TabFocusReason);
@@ -322,6 +345,48 @@ TEST(Accessibility, PasswordBoxesArePasswordFieldsThatShowOnlyTheirMask)
             EXPECT_FALSE(text.contains(secret.left(3))) << text.toStdString();
         form->Close();
     }
+}
+
+// The date pickers as the home platform's: the first field is selected when
+// the focus arrives, Up and Down change the selected field, Left and Right
+// select another, F4 and Alt+Down open the calendar.
+TEST(Accessibility, TheDatePickerIsWorkedFieldByFieldFromTheKeyboard)
+{
+    UserActivityQueryForm form("Query");
+    form.Show();
+    ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
+    click(*child<ui::CheckBox>(form, "StartDateCheck"));
+    auto& picker = *child<ui::DateTimePicker>(form, "StartDate");
+    picker.setValue(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+    picker.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(picker.currentSectionIndex(), 0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(picker.value().date(), QDate(2026, 3, 11));
+    EXPECT_EQ(picker.currentSectionIndex(), 0);
+    key(Qt::Key_Right);
+    EXPECT_EQ(picker.currentSectionIndex(), 1);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(picker.currentSectionIndex(), 1);
+    EXPECT_EQ(picker.value().date(), QDate(2026, 3, 9));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Up);
+    EXPECT_EQ(picker.currentSectionIndex(), picker.sectionCount() - 1);
+    key(Qt::Key_Left);
+    EXPECT_EQ(picker.currentSectionIndex(), picker.sectionCount() - 2);
+    EXPECT_NE(picker.value().date(), QDate(2026, 3, 11));
+    EXPECT_EQ(picker.value().time(), QTime(9, 30));
+
+    for (const auto modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        const QDate before = picker.value().date();
+        key(modifiers == Qt::NoModifier ? Qt::Key_F4 : Qt::Key_Down, modifiers);
+        ASSERT_TRUE(waitFor([&] { return picker.calendarWidget()->isVisible(); }));
+        EXPECT_EQ(picker.value().date(), before);
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !picker.calendarWidget()->isVisible(); }));
+    }
+    form.Close();
 }
 
 // A caption row that names no label stops a debug build as the form is built.

@@ -1,0 +1,335 @@
+#!/usr/bin/python3
+"""What a blind administrator hears: the real program under the Orca screen
+reader, driven by real keys.
+
+Run inside `desktop-session --accessibility`, with the kordex program as
+argument. Orca runs with a home of its own and a speech server whose output
+goes nowhere; what Orca says is read from its speech log, the record of every
+utterance it sends to speech that it keeps for its own regression tests, here
+written to a file as it goes. Each case waits for the phrases it expects, in
+order, and fails with the transcript when one does not come.
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# Texts typed into password boxes; neither they nor any of their characters
+# may ever be spoken.
+WRONG_PASSWORD = "Kwxv"
+PASSWORDS = ("admin", "Qzj7", "Hyf3")
+
+# A whole date as the pickers show it: "Friday, 18 December 2026".
+WHOLE_DATE = re.compile(r"[A-Z][a-z]+day, \d{1,2} [A-Z][a-z]+ \d{4}")
+UTTERANCE = re.compile(r"^SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?: ?\{.*\})?$")
+
+# Loaded by Orca's Python at start: its speech log ("speech", kept in memory
+# for Orca's own tests) also goes to a file, one utterance a line, flushed
+# with each, so that the test reads what was said as soon as it is said.
+SPEECH_LOG_TO_FILE = """
+import logging, os
+
+class OneLine(logging.Formatter):
+    def format(self, record):
+        return super().format(record).replace("\\n", " ")
+
+handler = logging.FileHandler(os.environ["KORDEX_SPEECH_LOG"])
+handler.setFormatter(OneLine("%(message)s"))
+logging.getLogger("speech").addHandler(handler)
+"""
+
+
+class Failure(Exception):
+    pass
+
+
+class Orca:
+    def __init__(self, work):
+        self.log = os.path.join(work, "speech.log")
+        self.cursor = 0
+        self.processes = []
+        self.typed = []  # (where in the transcript, password) of each typing
+        home = os.path.join(work, "home")
+        config = os.path.join(work, "speech-dispatcher")
+        os.makedirs(home)
+        os.makedirs(config)
+        # A speech server that accepts speech and plays it to libao's null
+        # device: the desktop has no sound.
+        with open(os.path.join(config, "speechd.conf"), "w") as conf:
+            conf.write('AudioOutputMethod "libao"\nAddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n')
+        with open(os.path.join(home, ".libao"), "w") as libao:
+            libao.write("default_driver=null\n")
+        self.socket = os.path.join(work, "speechd.sock")
+        self.speech_config = config
+        python = os.path.join(work, "python")
+        os.makedirs(python)
+        with open(os.path.join(python, "sitecustomize.py"), "w") as customize:
+            customize.write(SPEECH_LOG_TO_FILE)
+        self.environment = dict(os.environ, HOME=home, SPEECHD_ADDRESS=f"unix_socket:{self.socket}",
+                                GSETTINGS_BACKEND="memory", PYTHONPATH=python, KORDEX_SPEECH_LOG=self.log)
+        for variable, folder in (("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
+                                 ("XDG_CACHE_HOME", ".cache")):
+            self.environment[variable] = os.path.join(home, folder)
+            os.makedirs(self.environment[variable])
+        self.work = work
+
+    def start_all(self):
+        self.start(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", self.speech_config,
+                    "--communication-method", "unix_socket", "--socket-path", self.socket, "--log-dir", self.work])
+        wait_for("the speech server", lambda: os.path.exists(self.socket))
+        # KORDEX_ORCA_DEBUG names a file for Orca's debug log, to see why.
+        debug = ["--debug-file", os.environ["KORDEX_ORCA_DEBUG"]] if os.environ.get("KORDEX_ORCA_DEBUG") else []
+        self.start(["orca", "--replace", "--disable", "braille", "--disable", "braille-monitor",
+                    "--disable", "main-window", "--disable", "splash-window", *debug])
+        self.expect("Screen reader on")
+
+    def start(self, command, **arguments):
+        process = subprocess.Popen(command, env=self.environment, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, **arguments)
+        self.processes.append(process)
+        return process
+
+    def stop(self):
+        for process in reversed(self.processes):
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def transcript(self):
+        try:
+            with open(self.log, errors="replace") as log:
+                return [match.group(1) for match in map(UTTERANCE.search, log) if match]
+        except FileNotFoundError:
+            return []
+
+    def expect(self, *phrases, timeout=30):
+        """Waits until the phrases are spoken, in this order, after what the
+        last expectation matched."""
+        deadline = time.monotonic() + timeout
+        while True:
+            spoken = self.transcript()
+            at = self.cursor
+            missing = None
+            for phrase in phrases:
+                while at < len(spoken) and phrase not in spoken[at]:
+                    at += 1
+                if at == len(spoken):
+                    missing = phrase
+                    break
+                at += 1
+            if missing is None:
+                self.cursor = at
+                return
+            if time.monotonic() > deadline:
+                raise Failure(f'"{missing}" was not spoken')
+            time.sleep(0.1)
+
+    def expect_date(self, other_than=None, timeout=30):
+        """Waits for a whole date to be spoken, other than the one given."""
+        deadline = time.monotonic() + timeout
+        while True:
+            spoken = self.transcript()
+            for at in range(self.cursor, len(spoken)):
+                found = WHOLE_DATE.search(spoken[at])
+                if found and found.group(0) != other_than:
+                    self.cursor = at + 1
+                    return found.group(0)
+            if time.monotonic() > deadline:
+                raise Failure(f"no whole date other than {other_than} was spoken")
+            time.sleep(0.1)
+
+    def press(self, name):
+        """Presses a key and waits for Orca to answer more than its echo."""
+        spoken = len(self.transcript())
+        key(name)
+        wait_for(f"an answer to {name}", lambda: any(
+            line.strip().lower() != name.lower() for line in self.transcript()[spoken:]))
+        return spoken
+
+    def tab_to(self, phrase, limit=60):
+        """Tabs until the focus is announced with phrase."""
+        for _ in range(limit):
+            spoken = self.press("Tab")
+            # The announcement comes in several utterances: the name, then
+            # the description.
+            try:
+                wait_for("the whole announcement", lambda: len(self.transcript()) - spoken >= 3, timeout=1)
+            except Failure:
+                pass
+            if any(phrase in line for line in self.transcript()[spoken:]):
+                self.cursor = len(self.transcript())
+                return " ".join(self.transcript()[spoken:])
+        raise Failure(f'Tab never reached "{phrase}"')
+
+
+def wait_for(what, check, timeout=30):
+    deadline = time.monotonic() + timeout
+    while not check():
+        if time.monotonic() > deadline:
+            raise Failure(f"{what} did not come")
+        time.sleep(0.05)
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "80", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "120", text], check=True)
+
+
+def type_password(orca, password):
+    """Types into the focused password box; Orca may say the mask only."""
+    orca.typed.append((len(orca.transcript()), password))
+    type_text(password)
+    orca.expect("*")
+
+
+def login(orca):
+    orca.expect("Kordex - Authentication dialog", "Password: password text")
+    type_password(orca, WRONG_PASSWORD)
+    key("Tab")
+    orca.expect("Login push button")
+    key("Return")
+    orca.expect("The password you entered is not correct.")
+    key("Return")
+    # After the refusal the focus is back in the emptied box, and heard there.
+    orca.expect("Password: password text")
+    type_password(orca, "admin")
+    key("Tab", "Return")
+
+
+def main_window(orca):
+    orca.expect("Trevanix - Kordex frame", "Doors editable combo box")
+    for announced in ("Remove Assignment push button", "Name: text", "Door ID: read only text",
+                      "State: OPENED push button"):
+        key("Tab")
+        orca.expect(announced)
+    # The door state button says its new caption when Space turns it.
+    key("space")
+    orca.expect("State: CLOSED push button")
+    key("space")
+    orca.expect("State: PERMISSIVE push button")
+
+
+def user_editor(orca):
+    orca.tab_to("Create User push button")
+    key("space")
+    orca.expect("Users - Add a New User to the System dialog")
+    orca.tab_to("Group Memberships: check box not checked")
+    key("space")
+    orca.expect("checked")
+    orca.tab_to("Group Memberships:")
+    # The focus rests on the first group; Down moves to the second.
+    key("Down")
+    orca.expect("Group2 check box not checked")
+    key("space")
+    orca.expect("checked")
+    key("space")
+    orca.expect("not checked")
+    orca.tab_to("Create push button")
+    key("space")
+    orca.expect("The following errors found in your input:")
+    key("Return")
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
+def password_change(orca):
+    orca.tab_to("Change Administrator Password push button")
+    key("space")
+    orca.expect("Project - Password Change dialog")
+    # Each caption is read once, with its field, not as loose text.
+    fields = ("Current Password: password text", "New Password: password text",
+              "Confirm New Password: password text")
+    orca.expect(fields[0])
+    for field, password in zip(fields, PASSWORDS):
+        if field != fields[0]:
+            orca.tab_to(field)
+        type_password(orca, password)
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
+def activity_query(orca):
+    orca.tab_to("Query Archives push button")
+    key("space")
+    orca.expect("Project Archives - User Activity Query dialog")
+    orca.tab_to("Start Date: check box not checked")
+    key("space")
+    orca.expect("checked")
+    announced = orca.tab_to("Start Date:")
+    # The picker opens on today, its first field (the day of the week)
+    # selected; Up changes that field, Right selects the day of the month,
+    # which Up changes, F4 opens the calendar, where Down moves a week on
+    # and Enter takes the date. Each change is spoken as the whole new date.
+    date = WHOLE_DATE.search(announced).group(0)
+    for keys in (["Up"], ["Right", "Up"]):
+        key(*keys)
+        date = orca.expect_date(other_than=date)
+    orca.press("F4")
+    orca.press("Down")
+    key("Return")
+    orca.expect_date(other_than=date)
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
+def never_spoken(orca):
+    spoken = orca.transcript()
+    for start, password in orca.typed:
+        # What Orca said while the password was typed: a character of it
+        # would be the key or the inserted text echoed.
+        for line in spoken[start:start + 3 * len(password)]:
+            said = line.strip().lower()
+            if said and said in password.lower():
+                raise Failure(f'a character of "{password}" was spoken: "{line}"')
+    # "admin" is a word of the login's own heading, "Administrator"; a
+    # password would be spoken as a word of its own.
+    secrets = (WRONG_PASSWORD,) + PASSWORDS
+    spoken_secret = re.compile("|".join(rf"\b{re.escape(secret)}\b" for secret in secrets), re.IGNORECASE)
+    for line in spoken:
+        if spoken_secret.search(line):
+            raise Failure(f'a password was spoken: "{line}"')
+
+
+def main():
+    program = sys.argv[1]
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory(dir=os.environ.get("KORDEX_KEEP_DIR")) as work:
+        orca = Orca(work)
+        status = 0
+        try:
+            orca.start_all()
+            config = os.path.join(work, "kordex-config")
+            os.makedirs(config)
+            environment = dict(os.environ, XDG_CONFIG_HOME=config)
+            environment.pop("KORDEX_INITIAL_PASSWORD", None)
+            orca.processes.append(subprocess.Popen([program], env=environment))
+            for case in (login, main_window, user_editor, password_change, activity_query, never_spoken):
+                print(f"screen_reader: {case.__name__}", flush=True)
+                case(orca)
+        except Failure as failure:
+            print(f"FAIL: {failure}")
+            status = 1
+        finally:
+            orca.stop()
+            print("What Orca said:")
+            for line in orca.transcript():
+                print(f"  {line}")
+        print(f"screen_reader: {time.monotonic() - started:.1f} s")
+        return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
