@@ -44,8 +44,9 @@ private:
     std::function<QString()> help_;
 };
 
-// Qt's own combo box interface less the Linux rule that names a combo box by
-// its current text: the name is the accessible name, the text its value.
+// Qt's own combo box interface less the Unix rule that names a combo box by
+// its current text (QAccessibleComboBox::text in Qt 6.4.2, still so in later
+// releases): the name is the accessible name, the text its value.
 class NamedComboBox : public QAccessibleWidget {
 public:
     explicit NamedComboBox(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
@@ -106,7 +107,8 @@ private:
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 };
 
-// Forms are plain widgets to Qt, which would present them as fillers; a
+// Forms are plain widgets to Qt, which gives a top-level QWidget the Client
+// role (Qt 6.4.2), and AT-SPI presents that as a filler; a
 // screen reader announces a modal form as a dialog, any other as a window.
 class FormWindow : public QAccessibleWidget {
 public:

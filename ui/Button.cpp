@@ -29,7 +29,7 @@ void Button::keyPressEvent(QKeyEvent* event)
 
 void Button::paintEvent(QPaintEvent*)
 {
-    // QPushButton never wraps its label; draw the frame without it, then the
+    // QPushButton never wraps its label (Qt 6.4.2); draw the frame without it, then the
     // text wrapped within the contents rectangle.
     QStylePainter painter(this);
     QStyleOptionButton option;
