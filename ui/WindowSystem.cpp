@@ -9,8 +9,10 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Kordex::ui {
 
@@ -136,6 +138,14 @@ std::optional<QMargins> FrameExtents(QWidget& window)
     return readExtents(c, id, extents);
 }
 
+std::optional<QMargins> AnnouncedFrameExtents(const QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    return readExtents(c, xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"));
+}
+
 std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed)
 {
     xcb_connection_t* const c = connection();
@@ -153,6 +163,30 @@ void ShowEmptyTitle(QWidget& window)
     const auto id = xcb_window_t(window.winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 8, 0, "");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
+    xcb_flush(c);
+}
+
+void KeepOffTaskBar(QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created) || window.isVisible())
+        return;
+    // Qt 6.4 writes the states it manages into the property before it maps a
+    // window, keeping those it finds there, so these two stay.
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t property = atom(c, "_NET_WM_STATE");
+    std::vector<xcb_atom_t> states;
+    const Freed<xcb_get_property_reply_t> reply{
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_ATOM_ATOM, 0, 1024), nullptr)};
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+        states.assign(atoms, atoms + xcb_get_property_value_length(reply.reply) / 4);
+    }
+    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        if (const xcb_atom_t state = atom(c, name); std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                        states.data());
     xcb_flush(c);
 }
 

@@ -18,6 +18,9 @@ namespace Kordex::ui {
 // first mapped the window manager is asked for it and given a moment to
 // answer; nullopt when it does not tell.
 std::optional<QMargins> FrameExtents(QWidget& window);
+// The frame the window manager last announced for a created window, without
+// asking or waiting; nullopt before it told or when it does not tell.
+std::optional<QMargins> AnnouncedFrameExtents(const QWidget& window);
 
 // Calls changed whenever the window manager announces another frame for
 // window, for as long as the returned watch lives.
@@ -30,5 +33,10 @@ std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> ch
 // Gives a created window the empty title, where Qt would put the
 // application's name.
 void ShowEmptyTitle(QWidget& window);
+
+// Keeps a created window that is about to be shown out of task bars and
+// pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER). A window manager drops
+// the states of a window it no longer shows, so this goes before every show.
+void KeepOffTaskBar(QWidget& window);
 
 }  // namespace Kordex::ui

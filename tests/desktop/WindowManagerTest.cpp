@@ -107,9 +107,16 @@ protected:
                state.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
                x11::frameRect(main) == main.screen()->availableGeometry();
     }
+    // Restored, the window has its design size where that fits the work
+    // area; on a smaller screen the window manager fits it in, and nothing
+    // of it reaches past the design size.
     bool restoredToDesignSize()
     {
-        return !main.isMaximized() && main.size() == Design && x11::clientRect(main).size() == Design &&
+        const QSize client = x11::clientRect(main).size();
+        const QSize border = x11::frameRect(main).size() - client;
+        const QSize room = main.screen()->availableGeometry().size() - border;
+        const bool fits = Design.width() < room.width() && Design.height() < room.height();
+        return !main.isMaximized() && main.size() == client && (fits ? client == Design : client.boundedTo(Design) == client) &&
                !x11::windowProperty(main, "_NET_WM_STATE").contains("MAXIMIZED");
     }
     void restore()
@@ -162,8 +169,12 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
 TEST_F(MainWindowFrameTest, HasNoTaskBarEntryAndItsCaption)
 {
     EXPECT_EQ(x11::windowProperty(main, "_NET_WM_NAME"), "\"Trevanix - Kordex\"");
-    // A utility window: task bars and pagers leave it out.
-    EXPECT_TRUE(x11::windowProperty(main, "_NET_WM_WINDOW_TYPE").startsWith("_NET_WM_WINDOW_TYPE_UTILITY"));
+    // Task bars and pagers leave it out by its states alone: it stays a
+    // normal window, which every manager lets maximise and tiles.
+    const QString state = x11::windowProperty(main, "_NET_WM_STATE");
+    EXPECT_TRUE(state.contains("_NET_WM_STATE_SKIP_TASKBAR")) << state.toStdString();
+    EXPECT_TRUE(state.contains("_NET_WM_STATE_SKIP_PAGER")) << state.toStdString();
+    EXPECT_EQ(x11::windowProperty(main, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_NORMAL");
 }
 
 // A plain form with one button, its caption given.
