@@ -18,7 +18,8 @@ namespace Kordex::ui {
 
 namespace {
 // How long a window manager may take to answer a frame request before the
-// window is shown without waiting any longer.
+// window is shown without waiting any longer, should it not even answer the
+// configure request that follows (a busy mutter takes up to 300 ms).
 constexpr int FrameAnswerMs = 500;
 
 xcb_connection_t* connection()
@@ -73,16 +74,15 @@ std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xc
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
 }
 
-// Reports each change of one property of one window, as the X server
-// announces it to the program.
-class PropertyWatch : public QAbstractNativeEventFilter, public FrameWatch {
+// Hands each event the X server sends the program to a handler, for as long
+// as it lives.
+class EventWatch : public QAbstractNativeEventFilter {
 public:
-    PropertyWatch(xcb_window_t window, xcb_atom_t property, std::function<void()> changed)
-        : window_(window), property_(property), changed_(std::move(changed))
+    explicit EventWatch(std::function<void(const xcb_generic_event_t&)> seen) : seen_(std::move(seen))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~PropertyWatch() override
+    ~EventWatch() override
     {
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(this);
@@ -90,21 +90,32 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->window == window_ && notify->atom == property_)
-            changed_();
+        if (type == "xcb_generic_event_t")
+            seen_(*static_cast<const xcb_generic_event_t*>(message));
         return false;
     }
 
 private:
-    xcb_window_t window_;
-    xcb_atom_t property_;
-    std::function<void()> changed_;
+    std::function<void(const xcb_generic_event_t&)> seen_;
+};
+
+// Reports each change of one property of one window, as the X server
+// announces it to the program.
+class PropertyWatch : public FrameWatch {
+public:
+    PropertyWatch(xcb_window_t window, xcb_atom_t property, std::function<void()> changed)
+        : events_([=, changed = std::move(changed)](const xcb_generic_event_t& event) {
+              if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                  return;
+              const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+              if (notify.window == window && notify.atom == property)
+                  changed();
+          })
+    {
+    }
+
+private:
+    EventWatch events_;
 };
 }  // namespace
 
@@ -122,9 +133,22 @@ std::optional<QMargins> FrameExtents(QWidget& window)
     if (window.isVisible() || !supportedByWindowManager(c, root, request))
         return std::nullopt;
 
-    // The window manager answers by setting the property on the unmapped window.
+    // The window manager answers by setting the property on the unmapped
+    // window. Right behind the request goes a configure request that changes
+    // nothing, which the window manager also answers, in turn: once that
+    // answer is in, an answer about the frame is no longer coming (fluxbox
+    // announces the frame request and leaves it unanswered).
     QEventLoop answer;
     PropertyWatch watch(id, extents, [&answer] { answer.quit(); });
+    unsigned int configureRequest = 0;
+    // An event carries the number of the program's last request the server
+    // had taken when it arose: an earlier configuration's answer is older.
+    EventWatch configured([&answer, &configureRequest, id](const xcb_generic_event_t& event) {
+        if ((event.response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && configureRequest &&
+            reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == id &&
+            uint16_t(event.sequence - configureRequest) < 0x8000)
+            answer.quit();
+    });
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -132,6 +156,11 @@ std::optional<QMargins> FrameExtents(QWidget& window)
     message.type = request;
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
+    const Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)};
+    if (geometry) {
+        const uint32_t unchanged[] = {uint32_t(geometry->x), uint32_t(geometry->y)};
+        configureRequest = xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, unchanged).sequence;
+    }
     xcb_flush(c);
     QTimer::singleShot(FrameAnswerMs, &answer, &QEventLoop::quit);
     answer.exec(QEventLoop::ExcludeUserInputEvents);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Kordex {
 namespace {
 
@@ -145,19 +147,34 @@ TEST_F(MainWindowFrameTest, MaximisesAgainAfterEveryRestore)
 TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
 {
     restore();
+    // Wholly on the screen, where no manager moves it to keep it there.
+    const QRect screen = main.screen()->geometry();
+    main.move(screen.topLeft() + QPoint(100, 100));
+    ASSERT_TRUE(waitFor([&] { return screen.contains(x11::frameRect(main)) && restoredToDesignSize(); }));
     SizeLog log(main);
     const QRect frame = x11::frameRect(main);
     const QRect client = x11::clientRect(main);
-    // The bottom right corner of the frame, outside the client area.
-    const QPoint corner((frame.right() + client.right()) / 2 + 1, (frame.bottom() + client.bottom()) / 2 + 1);
-    x11::movePointer(corner);
-    x11::pressButton();
-    // As a hand drags: step by step, the window answering in between.
-    for (int step = 1; step <= 6; ++step) {
-        x11::movePointer(corner + QPoint(25, 15) * step);
-        waitFor([&] { return log.sizes.size() >= step; }, 300);
+    // The bottom right corner of the frame, just outside the client area:
+    // mutter takes a press for a resize only within 2 px of the client's
+    // edge, though its frame reaches 10 px further; kwin's frame has no side
+    // or bottom border, and takes a press just beyond the frame.
+    const auto intoBorder = [](int border) { return std::clamp((border + 1) / 2, 1, 2); };
+    const QPoint corner = client.bottomRight() + QPoint(intoBorder(frame.right() - client.right()),
+                                                        intoBorder(frame.bottom() - client.bottom()));
+    // As a hand drags: step by step, the window answering in between. The
+    // pointer comes by way of the next pixel, as a hand's does: mutter takes
+    // a press for a resize only where it has seen the pointer over the
+    // border. A drag that still misses is tried again.
+    for (int attempt = 0; attempt < 3 && log.sizes.isEmpty(); ++attempt) {
+        x11::movePointer(corner - QPoint(1, 1));
+        x11::movePointer(corner);
+        x11::pressButton();
+        for (int step = 1; step <= 6; ++step) {
+            x11::movePointer(corner + QPoint(25, 15) * step);
+            waitFor([&] { return log.sizes.size() >= step; }, 300);
+        }
+        x11::releaseButton();
     }
-    x11::releaseButton();
     // The window manager lets the border be dragged (it must, to offer
     // maximise); the window takes its size back.
     ASSERT_TRUE(waitFor([&] { return !log.sizes.isEmpty(); })) << "the drag did not reach the border";
