@@ -158,8 +158,10 @@ std::optional<QMargins> FrameExtents(QWidget& window)
                    reinterpret_cast<const char*>(&message));
     const Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)};
     if (geometry) {
-        const uint32_t unchanged[] = {uint32_t(geometry->x), uint32_t(geometry->y)};
-        configureRequest = xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, unchanged).sequence;
+        // Raising is a change the server reports even where the place is kept.
+        const uint32_t unchanged[] = {uint32_t(geometry->x), uint32_t(geometry->y), XCB_STACK_MODE_ABOVE};
+        configureRequest = xcb_configure_window(
+            c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_STACK_MODE, unchanged).sequence;
     }
     xcb_flush(c);
     QTimer::singleShot(FrameAnswerMs, &answer, &QEventLoop::quit);
