@@ -1,6 +1,8 @@
 #include "ui/WindowSystem.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -195,6 +197,43 @@ void ShowEmptyTitle(QWidget& window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 8, 0, "");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
     xcb_flush(c);
+}
+
+std::optional<QPoint> PointerOnWindow(const QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c) {
+        const QPoint global = QCursor::pos();
+        const QWidget* under = QApplication::widgetAt(global);
+        if (!under || under->window() != &window)
+            return std::nullopt;
+        return window.mapFromGlobal(global);
+    }
+    if (!window.testAttribute(Qt::WA_WState_Created) || !window.isVisible())
+        return std::nullopt;
+    const auto id = xcb_window_t(window.winId());
+    // The child of the root at the pointer is the top-level there: the
+    // window manager's frame of a window, or a window without frame.
+    xcb_window_t topLevel = id;
+    for (;;) {
+        const Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, topLevel), nullptr)};
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        topLevel = tree->parent;
+    }
+    const Freed<xcb_query_pointer_reply_t> onScreen{
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c, id)), nullptr)};
+    if (!onScreen || onScreen->child != topLevel)
+        return std::nullopt;
+    const Freed<xcb_query_pointer_reply_t> onWindow{xcb_query_pointer_reply(c, xcb_query_pointer(c, id), nullptr)};
+    if (!onWindow || !onWindow->same_screen)
+        return std::nullopt;
+    const QPoint at = QPointF(QPointF(onWindow->win_x, onWindow->win_y) / window.devicePixelRatioF()).toPoint();
+    if (!window.rect().contains(at))
+        return std::nullopt;
+    return at;
 }
 
 void KeepOffTaskBar(QWidget& window)

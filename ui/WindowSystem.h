@@ -4,6 +4,7 @@
 // other platform these do nothing and report nothing.
 
 #include <QMargins>
+#include <QPoint>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,13 @@ std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> ch
 // Gives a created window the empty title, where Qt would put the
 // application's name.
 void ShowEmptyTitle(QWidget& window);
+
+// Where the pointer is on a top-level window, in the window's coordinates,
+// as the X server tells; nullopt when another window lies on top there or the
+// pointer is off the window. Qt's own map of the screen can be wrong: it does
+// not always learn where a window manager placed a window (icewm). On other
+// platforms, Qt's answer.
+std::optional<QPoint> PointerOnWindow(const QWidget& window);
 
 // Keeps a created window that is about to be shown out of task bars and
 // pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER). A window manager drops
