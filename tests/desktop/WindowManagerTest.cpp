@@ -199,8 +199,12 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     restore();
     // Wholly on the screen, where no manager moves it to keep it there.
     const QRect screen = main.screen()->geometry();
+    const QRect placed = x11::frameRect(main);
     main.move(screen.topLeft() + QPoint(100, 100));
-    ASSERT_TRUE(waitFor([&] { return screen.contains(x11::frameRect(main)) && restoredToDesignSize(); }));
+    ASSERT_TRUE(waitFor([&] {
+        const QRect moved = x11::frameRect(main);
+        return moved != placed && screen.contains(moved) && restoredToDesignSize();
+    }));
     SizeLog log(main);
     const QRect frame = x11::frameRect(main);
     const QRect client = x11::clientRect(main);
