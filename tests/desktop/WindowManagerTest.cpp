@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWindow>
 
@@ -297,14 +298,23 @@ TEST(FormTitle, AnEmptyCaptionIsAnEmptyTitle)
     owner.Close();
 }
 
+// Whether Qt knows where the window manager placed a window (kwin places
+// a window, and moves it, after mapping): pointer moves go by Qt's idea.
+bool placedAsQtBelieves(const QWidget& window)
+{
+    return x11::clientRect(window).topLeft() == window.mapToGlobal(QPoint(0, 0));
+}
+
 TEST(Modality, AModalDialogIsOwnedAndItsOwnerTakesNoRealClick)
 {
     CaptionForm owner("Owner", {700, 500});
     owner.Show();
-    ASSERT_TRUE(waitFor([&] { return owner.isActiveWindow(); }));
+    ASSERT_TRUE(waitFor([&] { return owner.isActiveWindow() && placedAsQtBelieves(owner); }));
     CaptionForm dialog("Dialog");
     test::onNextDialog<CaptionForm>([&](CaptionForm& shown) {
-        ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow(); }));
+        // Closed however the checks go, so that a failure ends the test.
+        const auto close = qScopeGuard([&] { x11::requestClose(shown); });
+        ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow() && placedAsQtBelieves(shown); }));
         std::printf("%s\n", x11::windowProperty(shown, "_NET_WM_ALLOWED_ACTIONS").toUtf8().constData());
         EXPECT_EQ(x11::windowProperty(shown, "WM_TRANSIENT_FOR"),
                   "window id # 0x" + QString::number(owner.winId(), 16));
@@ -316,7 +326,6 @@ TEST(Modality, AModalDialogIsOwnedAndItsOwnerTakesNoRealClick)
         x11::clickButton();
         ASSERT_TRUE(waitFor([&] { return shown.clicks == 1; }));
         EXPECT_EQ(owner.clicks, 0);
-        x11::requestClose(shown);
     });
     EXPECT_EQ(dialog.ShowDialog(&owner), DialogResult::Cancel);  // the close box
     EXPECT_EQ(dialog.clicks, 1);
