@@ -25,8 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,25 +61,41 @@ struct Launch {
     const char* platform;
 };
 
+// Starts the program and returns the seconds until it reports its dialog on
+// screen, or a negative number when it does not report it and end with 0.
+double secondsToLoginOnScreen(const QProcessEnvironment& environment, const char* binary)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QString::fromLocal8Bit(binary), {});
+    bool shown = false;
+    while (!shown && process.waitForReadyRead(10000))
+        shown = process.readAll().contains("shown");
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    process.waitForFinished(10000);
+    if (!shown || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return -1;
+    return seconds;
+}
+
+QProcessEnvironment launchEnvironment(const TemporaryConfig& config, const char* platform)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+    environment.insert(QStringLiteral("KORDEX_REPORT_SHOWN"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    return environment;
+}
+
 void LoginDialogOnScreen(benchmark::State& state, Launch launch)
 {
     TemporaryConfig config(false);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(launch.platform));
-    environment.insert(QStringLiteral("KORDEX_REPORT_SHOWN"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    const QProcessEnvironment environment = launchEnvironment(config, launch.platform);
     for (auto _ : state) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(QString::fromLocal8Bit(launch.binary), {});
-        bool shown = false;
-        while (!shown && process.waitForReadyRead(10000))
-            shown = process.readAll().contains("shown");
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        process.waitForFinished(10000);
-        if (!shown || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const double seconds = secondsToLoginOnScreen(environment, launch.binary);
+        if (seconds < 0) {
             state.SkipWithError("the program did not report its dialog on screen and end with 0");
             return;
         }
@@ -91,16 +109,48 @@ BENCHMARK_CAPTURE(LoginDialogOnScreen, plain_qt, Launch{PLAIN_LOGIN_BINARY, "off
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Under an X display (tests/desktop/desktop-session), the same on X11 too.
+// On X11 the two programs take turns, so that a window manager or a machine
+// busy for a moment weighs on both alike; the time is Kordex's, beside the
+// plain program's median and Kordex's median over it (ratio).
+void LoginDialogOnScreenX11(benchmark::State& state)
+{
+    TemporaryConfig config(false);
+    const QProcessEnvironment environment = launchEnvironment(config, "xcb");
+    std::vector<double> kordex;
+    std::vector<double> plain;
+    for (auto _ : state) {
+        const double plainSeconds = secondsToLoginOnScreen(environment, PLAIN_LOGIN_BINARY);
+        const double kordexSeconds = secondsToLoginOnScreen(environment, KORDEX_BINARY);
+        if (plainSeconds < 0 || kordexSeconds < 0) {
+            state.SkipWithError("a program did not report its dialog on screen and end with 0");
+            return;
+        }
+        plain.push_back(plainSeconds);
+        kordex.push_back(kordexSeconds);
+        state.SetIterationTime(kordexSeconds);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["kordex_ms"] = median(kordex) * 1e3;
+    state.counters["plain_qt_ms"] = median(plain) * 1e3;
+    state.counters["ratio"] = median(kordex) / median(plain);
+}
+
+// Under an X display (tests/desktop/desktop-session), the same on X11 too,
+// named after the window manager that frames the dialog.
 void RegisterX11Launches()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
-    for (const auto& [name, binary] : {std::pair{"LoginDialogOnScreen/kordex/x11", KORDEX_BINARY},
-                                       std::pair{"LoginDialogOnScreen/plain_qt/x11", PLAIN_LOGIN_BINARY}})
-        benchmark::RegisterBenchmark(name, LoginDialogOnScreen, Launch{binary, "xcb"})
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    const QByteArray manager = qEnvironmentVariableIsEmpty("KORDEX_WINDOW_MANAGER")
+                                   ? QByteArrayLiteral("unknown_manager")
+                                   : qgetenv("KORDEX_WINDOW_MANAGER");
+    benchmark::RegisterBenchmark(("LoginDialogOnScreen/x11/" + manager).constData(), LoginDialogOnScreenX11)
+        ->UseManualTime()
+        ->Iterations(21)
+        ->Unit(benchmark::kMillisecond);
 }
 
 // --- A click on Login to the main window on screen --------------------------

@@ -1,5 +1,7 @@
 #include "ui/Control.h"
 
+#include "ui/WindowSystem.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
@@ -50,9 +52,16 @@ const QEvent::Type Recheck = QEvent::Type(QEvent::registerEventType());
 
 bool pointerOn(const QWidget& control)
 {
-    // Asks the window system: the window on top at the pointer decides.
-    const QWidget* under = QApplication::widgetAt(QCursor::pos());
-    return under && (under == &control || control.isAncestorOf(under));
+    // Asks the window system: the window on top at the pointer decides, at
+    // the place the X server tells (Qt may not know where a window manager
+    // put a window that opened over this one).
+    const QWidget* const window = control.window();
+    const std::optional<QPoint> at = PointerOnWindow(*window);
+    if (!at)
+        return false;
+    const QWidget* const child = window->childAt(*at);
+    const QWidget* const under = child ? child : window;
+    return under == &control || control.isAncestorOf(under);
 }
 
 // While a control's pointer state is in doubt, the pointer entering any

@@ -56,9 +56,9 @@ void FormBase::applySettings(const FormSettings& settings)
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     if (settings.maximizeBox)
         flags |= Qt::WindowMaximizeButtonHint;
-    // A tool window is the one kind the window system leaves out of the task bar.
-    if (!settings.showInTaskbar)
-        flags |= Qt::Tool;
+    // A window kept out of the task bar stays a normal window (showWindow):
+    // GNOME's and Xfce's managers offer no maximise to a tool window, and
+    // tiling managers float it.
     setWindowFlags(flags);
 
     if (settings.autoScroll)
@@ -185,6 +185,8 @@ void FormBase::showWindow()
     (void)winId();
     if (windowTitle().isEmpty())
         ShowEmptyTitle(*this);
+    if (!settings_.showInTaskbar)
+        KeepOffTaskBar(*this);
     show();
     activateWindow();
 }
@@ -251,22 +253,35 @@ void FormBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     applyAnchors();
-    if (keepsDesignSize() && size() != QSize(settings_.clientSize.width, settings_.clientSize.height)) {
-        // Checked once the events of the same change are in: a window being
-        // maximised may be resized before its new state arrives.
-        QMetaObject::invokeMethod(this, [this] {
-            const QSize design(settings_.clientSize.width, settings_.clientSize.height);
-            if (keepsDesignSize() && size() != design)
-                resize(design);
-        }, Qt::QueuedConnection);
-    }
+    if (keepsDesignSize() && size() != size().boundedTo(restoredSize()))
+        takeBackSize();
+}
+
+void FormBase::takeBackSize()
+{
+    // Checked once the events of the same change are in: a window being
+    // maximised may be resized before its new state arrives, and one being
+    // restored (mutter) before it leaves the maximised state.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!keepsDesignSize())
+            return;
+        // Only what reaches past the design size is taken back: a smaller
+        // size is the window manager's, fitting the window into the work
+        // area of a small screen, and asking again would start a fight.
+        const QSize taken = size().boundedTo(restoredSize());
+        if (taken != size())
+            resize(taken);
+    }, Qt::QueuedConnection);
 }
 
 void FormBase::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         applyFixedBorder();
+        if (keepsDesignSize())
+            resize(restoredSize());
+    }
     if (event->type() == QEvent::WindowTitleChange && windowTitle().isEmpty())
         ShowEmptyTitle(*this);
 }
@@ -275,6 +290,20 @@ bool FormBase::keepsDesignSize() const
 {
     return settings_.formBorderStyle != FormBorderStyle::Sizable &&
            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+QSize FormBase::restoredSize() const
+{
+    // A window manager keeps a window within the work area: on a smaller
+    // screen the window keeps as much of its design size as fits there.
+    const QSize design(settings_.clientSize.width, settings_.clientSize.height);
+    return design.boundedTo(workAreaRoom());
+}
+
+QSize FormBase::workAreaRoom() const
+{
+    const QMargins frame = AnnouncedFrameExtents(*this).value_or(QMargins());
+    return screen()->availableGeometry().size().shrunkBy(frame);
 }
 
 void FormBase::applyFixedBorder()
@@ -290,8 +319,13 @@ void FormBase::applyFixedBorder()
         // A window manager takes equal minimum and maximum sizes for a window
         // that can neither be resized nor maximised, and drops its maximise
         // action. So only the minimum holds the border back here; a drag
-        // that enlarges the window is undone (resizeEvent).
-        setMinimumSize(design);
+        // that enlarges the window is undone (resizeEvent). A minimum that
+        // does not fit well inside the work area costs the maximise too
+        // (mutter, xfwm4) or makes it reach past the screen (kwin): then
+        // none is set.
+        const QSize room = workAreaRoom();
+        const bool fitsInside = design.width() < room.width() && design.height() < room.height();
+        setMinimumSize(fitsInside ? design : QSize(0, 0));
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         setFixedSize(design);

@@ -103,6 +103,9 @@ private:
     void applyAnchors();
     void applyFixedBorder();
     bool keepsDesignSize() const;
+    QSize restoredSize() const;
+    void takeBackSize();
+    QSize workAreaRoom() const;
     bool takesFocus(const QWidget* control) const;
     void appendFocusChain(QWidget* parent, std::vector<QWidget*>& chain) const;
     void nameByCaptions();

@@ -1,6 +1,8 @@
 #include "ui/WindowSystem.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -9,14 +11,17 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Kordex::ui {
 
 namespace {
 // How long a window manager may take to answer a frame request before the
-// window is shown without waiting any longer.
+// window is shown without waiting any longer, should it not even answer the
+// configure request that follows (a busy mutter takes up to 300 ms).
 constexpr int FrameAnswerMs = 500;
 
 xcb_connection_t* connection()
@@ -71,16 +76,15 @@ std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xc
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
 }
 
-// Reports each change of one property of one window, as the X server
-// announces it to the program.
-class PropertyWatch : public QAbstractNativeEventFilter, public FrameWatch {
+// Hands each event the X server sends the program to a handler, for as long
+// as it lives.
+class EventWatch : public QAbstractNativeEventFilter {
 public:
-    PropertyWatch(xcb_window_t window, xcb_atom_t property, std::function<void()> changed)
-        : window_(window), property_(property), changed_(std::move(changed))
+    explicit EventWatch(std::function<void(const xcb_generic_event_t&)> seen) : seen_(std::move(seen))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~PropertyWatch() override
+    ~EventWatch() override
     {
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(this);
@@ -88,21 +92,32 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->window == window_ && notify->atom == property_)
-            changed_();
+        if (type == "xcb_generic_event_t")
+            seen_(*static_cast<const xcb_generic_event_t*>(message));
         return false;
     }
 
 private:
-    xcb_window_t window_;
-    xcb_atom_t property_;
-    std::function<void()> changed_;
+    std::function<void(const xcb_generic_event_t&)> seen_;
+};
+
+// Reports each change of one property of one window, as the X server
+// announces it to the program.
+class PropertyWatch : public FrameWatch {
+public:
+    PropertyWatch(xcb_window_t window, xcb_atom_t property, std::function<void()> changed)
+        : events_([=, changed = std::move(changed)](const xcb_generic_event_t& event) {
+              if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                  return;
+              const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+              if (notify.window == window && notify.atom == property)
+                  changed();
+          })
+    {
+    }
+
+private:
+    EventWatch events_;
 };
 }  // namespace
 
@@ -120,9 +135,22 @@ std::optional<QMargins> FrameExtents(QWidget& window)
     if (window.isVisible() || !supportedByWindowManager(c, root, request))
         return std::nullopt;
 
-    // The window manager answers by setting the property on the unmapped window.
+    // The window manager answers by setting the property on the unmapped
+    // window. Right behind the request goes a configure request that changes
+    // nothing, which the window manager also answers, in turn: once that
+    // answer is in, an answer about the frame is no longer coming (fluxbox
+    // announces the frame request and leaves it unanswered).
     QEventLoop answer;
     PropertyWatch watch(id, extents, [&answer] { answer.quit(); });
+    unsigned int configureRequest = 0;
+    // An event carries the number of the program's last request the server
+    // had taken when it arose: an earlier configuration's answer is older.
+    EventWatch configured([&answer, &configureRequest, id](const xcb_generic_event_t& event) {
+        if ((event.response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && configureRequest &&
+            reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == id &&
+            uint16_t(event.sequence - configureRequest) < 0x8000)
+            answer.quit();
+    });
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -130,10 +158,25 @@ std::optional<QMargins> FrameExtents(QWidget& window)
     message.type = request;
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
+    const Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)};
+    if (geometry) {
+        // Raising is a change the server reports even where the place is kept.
+        const uint32_t unchanged[] = {uint32_t(geometry->x), uint32_t(geometry->y), XCB_STACK_MODE_ABOVE};
+        configureRequest = xcb_configure_window(
+            c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_STACK_MODE, unchanged).sequence;
+    }
     xcb_flush(c);
     QTimer::singleShot(FrameAnswerMs, &answer, &QEventLoop::quit);
     answer.exec(QEventLoop::ExcludeUserInputEvents);
     return readExtents(c, id, extents);
+}
+
+std::optional<QMargins> AnnouncedFrameExtents(const QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    return readExtents(c, xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"));
 }
 
 std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed)
@@ -153,6 +196,67 @@ void ShowEmptyTitle(QWidget& window)
     const auto id = xcb_window_t(window.winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 8, 0, "");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
+    xcb_flush(c);
+}
+
+std::optional<QPoint> PointerOnWindow(const QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c) {
+        const QPoint global = QCursor::pos();
+        const QWidget* under = QApplication::widgetAt(global);
+        if (!under || under->window() != &window)
+            return std::nullopt;
+        return window.mapFromGlobal(global);
+    }
+    if (!window.testAttribute(Qt::WA_WState_Created) || !window.isVisible())
+        return std::nullopt;
+    const auto id = xcb_window_t(window.winId());
+    // The child of the root at the pointer is the top-level there: the
+    // window manager's frame of a window, or a window without frame.
+    xcb_window_t topLevel = id;
+    for (;;) {
+        const Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, topLevel), nullptr)};
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        topLevel = tree->parent;
+    }
+    const Freed<xcb_query_pointer_reply_t> onScreen{
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c, id)), nullptr)};
+    if (!onScreen || onScreen->child != topLevel)
+        return std::nullopt;
+    const Freed<xcb_query_pointer_reply_t> onWindow{xcb_query_pointer_reply(c, xcb_query_pointer(c, id), nullptr)};
+    if (!onWindow || !onWindow->same_screen)
+        return std::nullopt;
+    const QPoint at = QPointF(QPointF(onWindow->win_x, onWindow->win_y) / window.devicePixelRatioF()).toPoint();
+    if (!window.rect().contains(at))
+        return std::nullopt;
+    return at;
+}
+
+void KeepOffTaskBar(QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created) || window.isVisible())
+        return;
+    // Qt 6.4 writes the states it manages into the property before it maps a
+    // window, keeping those it finds there, so these two stay.
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t property = atom(c, "_NET_WM_STATE");
+    std::vector<xcb_atom_t> states;
+    const Freed<xcb_get_property_reply_t> reply{
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_ATOM_ATOM, 0, 1024), nullptr)};
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+        states.assign(atoms, atoms + xcb_get_property_value_length(reply.reply) / 4);
+    }
+    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        if (const xcb_atom_t state = atom(c, name); std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                        states.data());
     xcb_flush(c);
 }
 

@@ -4,6 +4,7 @@
 // other platform these do nothing and report nothing.
 
 #include <QMargins>
+#include <QPoint>
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,9 @@ namespace Kordex::ui {
 // first mapped the window manager is asked for it and given a moment to
 // answer; nullopt when it does not tell.
 std::optional<QMargins> FrameExtents(QWidget& window);
+// The frame the window manager last announced for a created window, without
+// asking or waiting; nullopt before it told or when it does not tell.
+std::optional<QMargins> AnnouncedFrameExtents(const QWidget& window);
 
 // Calls changed whenever the window manager announces another frame for
 // window, for as long as the returned watch lives.
@@ -30,5 +34,17 @@ std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> ch
 // Gives a created window the empty title, where Qt would put the
 // application's name.
 void ShowEmptyTitle(QWidget& window);
+
+// Where the pointer is on a top-level window, in the window's coordinates,
+// as the X server tells; nullopt when another window lies on top there or the
+// pointer is off the window. Qt's own map of the screen can be wrong: it does
+// not always learn where a window manager placed a window (icewm). On other
+// platforms, Qt's answer.
+std::optional<QPoint> PointerOnWindow(const QWidget& window);
+
+// Keeps a created window that is about to be shown out of task bars and
+// pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER). A window manager drops
+// the states of a window it no longer shows, so this goes before every show.
+void KeepOffTaskBar(QWidget& window);
 
 }  // namespace Kordex::ui

@@ -98,7 +98,12 @@ protected:
     {
         x11::movePointer(QPoint(0, 0));
         form.Show();
-        ASSERT_TRUE(waitFor([this] { return form.isActiveWindow() && form.windowHandle()->isExposed(); }));
+        // Where the window manager places it (kwin moves it after mapping),
+        // and Qt knows that place: pointer moves go by Qt's idea of it.
+        ASSERT_TRUE(waitFor([this] {
+            return form.isActiveWindow() && form.windowHandle()->isExposed() &&
+                   x11::clientRect(form).topLeft() == form.mapToGlobal(QPoint(0, 0));
+        }));
     }
     void TearDown() override { form.Close(); }
 

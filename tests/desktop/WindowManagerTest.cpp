@@ -6,10 +6,15 @@
 #include "ui/TextBox.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Kordex {
 namespace {
@@ -45,31 +50,79 @@ QPoint doubleCentre(const QRect& r)
     return {2 * r.x() + r.width(), 2 * r.y() + r.height()};
 }
 
+// The window manager the desktop tier runs under (desktop-session --wm).
+QString windowManager()
+{
+    return qEnvironmentVariable("KORDEX_WINDOW_MANAGER", QStringLiteral("openbox"));
+}
+
+// Whether the window manager tells a window's frame before the window is
+// mapped: without that, no program can map a centred frame where it stays.
+bool toldFrameBeforeMapping()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED")});
+    xprop.waitForFinished();
+    return xprop.readAllStandardOutput().contains("_NET_REQUEST_FRAME_EXTENTS");
+}
+
+// The positions a window is moved to once it is on screen.
+class MovesAfterMapping : public QObject {
+public:
+    explicit MovesAfterMapping(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    QList<QPoint> moves;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched == window_.windowHandle() && window_.windowHandle()->isExposed())
+            mapped_ = true;
+        if (event->type() == QEvent::Move && watched == &window_ && mapped_)
+            moves << window_.pos();
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    bool mapped_ = false;
+};
+
 // Runs on every screen size the desktop tier is started with.
 TEST(CenterScreen, TheWholeFrameLiesInTheMiddleOfTheScreenFromTheStart)
 {
     PasswordForm form;
+    MovesAfterMapping log(form);
     QRect frame;
     QRect client;
-    QPoint firstShownAt;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto offset = [&] { return doubleCentre(frame) - doubleCentre(screen); };
     test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
-        firstShownAt = dialog.geometry().topLeft();
         ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }));
-        frame = x11::frameRect(dialog);
-        client = x11::clientRect(dialog);
+        // Where the frame is told only once the window is mapped, it is
+        // centred then.
+        waitFor([&] {
+            frame = x11::frameRect(dialog);
+            client = x11::clientRect(dialog);
+            return std::abs(offset().x()) <= 2 && std::abs(offset().y()) <= 2;
+        });
         dialog.Close();
     });
     form.ShowDialog();
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QPoint offset = doubleCentre(frame) - doubleCentre(screen);
-    std::printf("screen %dx%d: frame %dx%d at %d,%d (client %dx%d at %d,%d); centre off by %.1f, %.1f px\n",
-                screen.width(), screen.height(), frame.width(), frame.height(), frame.x(), frame.y(),
-                client.width(), client.height(), client.x(), client.y(), offset.x() / 2.0, offset.y() / 2.0);
+    std::printf("screen %dx%d under %s: frame %dx%d at %d,%d (client %dx%d at %d,%d); centre off by %.1f, %.1f px; "
+                "%d moves after mapping\n",
+                screen.width(), screen.height(), qPrintable(windowManager()), frame.width(), frame.height(),
+                frame.x(), frame.y(), client.width(), client.height(), client.x(), client.y(), offset().x() / 2.0,
+                offset().y() / 2.0, int(log.moves.size()));
     EXPECT_GT(frame.height(), client.height()) << "no title bar";
-    EXPECT_LE(std::abs(offset.x()), 2);
-    EXPECT_LE(std::abs(offset.y()), 2);
+    EXPECT_LE(std::abs(offset().x()), 2);
+    EXPECT_LE(std::abs(offset().y()), 2);
     // Mapped where it stays: the frame was known before the window was shown.
-    EXPECT_EQ(firstShownAt, client.topLeft());
+    if (toldFrameBeforeMapping())
+        EXPECT_EQ(log.moves, QList<QPoint>{}) << "moved after mapping";
+    else
+        std::printf("not checked under %s: it offers no frame request, so it tells no program the frame before the "
+                    "window is mapped\n",
+                    qPrintable(windowManager()));
 }
 
 // A window that counts the sizes it is given.
@@ -107,9 +160,16 @@ protected:
                state.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
                x11::frameRect(main) == main.screen()->availableGeometry();
     }
+    // Restored, the window has its design size where that fits the work
+    // area; on a smaller screen the window manager fits it in, and nothing
+    // of it reaches past the design size.
     bool restoredToDesignSize()
     {
-        return !main.isMaximized() && main.size() == Design && x11::clientRect(main).size() == Design &&
+        const QSize client = x11::clientRect(main).size();
+        const QSize border = x11::frameRect(main).size() - client;
+        const QSize room = main.screen()->availableGeometry().size() - border;
+        const bool fits = Design.width() < room.width() && Design.height() < room.height();
+        return !main.isMaximized() && main.size() == client && (fits ? client == Design : client.boundedTo(Design) == client) &&
                !x11::windowProperty(main, "_NET_WM_STATE").contains("MAXIMIZED");
     }
     void restore()
@@ -138,19 +198,38 @@ TEST_F(MainWindowFrameTest, MaximisesAgainAfterEveryRestore)
 TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
 {
     restore();
+    // Wholly on the screen, where no manager moves it to keep it there.
+    const QRect screen = main.screen()->geometry();
+    const QRect placed = x11::frameRect(main);
+    main.move(screen.topLeft() + QPoint(100, 100));
+    ASSERT_TRUE(waitFor([&] {
+        const QRect moved = x11::frameRect(main);
+        return moved != placed && screen.contains(moved) && restoredToDesignSize();
+    }));
     SizeLog log(main);
     const QRect frame = x11::frameRect(main);
     const QRect client = x11::clientRect(main);
-    // The bottom right corner of the frame, outside the client area.
-    const QPoint corner((frame.right() + client.right()) / 2 + 1, (frame.bottom() + client.bottom()) / 2 + 1);
-    x11::movePointer(corner);
-    x11::pressButton();
-    // As a hand drags: step by step, the window answering in between.
-    for (int step = 1; step <= 6; ++step) {
-        x11::movePointer(corner + QPoint(25, 15) * step);
-        waitFor([&] { return log.sizes.size() >= step; }, 300);
+    // The bottom right corner of the frame, just outside the client area:
+    // mutter takes a press for a resize only within 2 px of the client's
+    // edge, though its frame reaches 10 px further; kwin's frame has no side
+    // or bottom border, and takes a press just beyond the frame.
+    const auto intoBorder = [](int border) { return std::clamp((border + 1) / 2, 1, 2); };
+    const QPoint corner = client.bottomRight() + QPoint(intoBorder(frame.right() - client.right()),
+                                                        intoBorder(frame.bottom() - client.bottom()));
+    // As a hand drags: step by step, the window answering in between. The
+    // pointer comes by way of the next pixel, as a hand's does: mutter takes
+    // a press for a resize only where it has seen the pointer over the
+    // border. A drag that still misses is tried again.
+    for (int attempt = 0; attempt < 3 && log.sizes.isEmpty(); ++attempt) {
+        x11::movePointer(corner - QPoint(1, 1));
+        x11::movePointer(corner);
+        x11::pressButton();
+        for (int step = 1; step <= 6; ++step) {
+            x11::movePointer(corner + QPoint(25, 15) * step);
+            waitFor([&] { return log.sizes.size() >= step; }, 300);
+        }
+        x11::releaseButton();
     }
-    x11::releaseButton();
     // The window manager lets the border be dragged (it must, to offer
     // maximise); the window takes its size back.
     ASSERT_TRUE(waitFor([&] { return !log.sizes.isEmpty(); })) << "the drag did not reach the border";
@@ -162,8 +241,12 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
 TEST_F(MainWindowFrameTest, HasNoTaskBarEntryAndItsCaption)
 {
     EXPECT_EQ(x11::windowProperty(main, "_NET_WM_NAME"), "\"Trevanix - Kordex\"");
-    // A utility window: task bars and pagers leave it out.
-    EXPECT_TRUE(x11::windowProperty(main, "_NET_WM_WINDOW_TYPE").startsWith("_NET_WM_WINDOW_TYPE_UTILITY"));
+    // Task bars and pagers leave it out by its states alone: it stays a
+    // normal window, which every manager lets maximise and tiles.
+    const QString state = x11::windowProperty(main, "_NET_WM_STATE");
+    EXPECT_TRUE(state.contains("_NET_WM_STATE_SKIP_TASKBAR")) << state.toStdString();
+    EXPECT_TRUE(state.contains("_NET_WM_STATE_SKIP_PAGER")) << state.toStdString();
+    EXPECT_EQ(x11::windowProperty(main, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_NORMAL");
 }
 
 // A plain form with one button, its caption given.
@@ -215,14 +298,23 @@ TEST(FormTitle, AnEmptyCaptionIsAnEmptyTitle)
     owner.Close();
 }
 
+// Whether Qt knows where the window manager placed a window (kwin places
+// a window, and moves it, after mapping): pointer moves go by Qt's idea.
+bool placedAsQtBelieves(const QWidget& window)
+{
+    return x11::clientRect(window).topLeft() == window.mapToGlobal(QPoint(0, 0));
+}
+
 TEST(Modality, AModalDialogIsOwnedAndItsOwnerTakesNoRealClick)
 {
     CaptionForm owner("Owner", {700, 500});
     owner.Show();
-    ASSERT_TRUE(waitFor([&] { return owner.isActiveWindow(); }));
+    ASSERT_TRUE(waitFor([&] { return owner.isActiveWindow() && placedAsQtBelieves(owner); }));
     CaptionForm dialog("Dialog");
     test::onNextDialog<CaptionForm>([&](CaptionForm& shown) {
-        ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow(); }));
+        // Closed however the checks go, so that a failure ends the test.
+        const auto close = qScopeGuard([&] { x11::requestClose(shown); });
+        ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow() && placedAsQtBelieves(shown); }));
         std::printf("%s\n", x11::windowProperty(shown, "_NET_WM_ALLOWED_ACTIONS").toUtf8().constData());
         EXPECT_EQ(x11::windowProperty(shown, "WM_TRANSIENT_FOR"),
                   "window id # 0x" + QString::number(owner.winId(), 16));
@@ -234,7 +326,6 @@ TEST(Modality, AModalDialogIsOwnedAndItsOwnerTakesNoRealClick)
         x11::clickButton();
         ASSERT_TRUE(waitFor([&] { return shown.clicks == 1; }));
         EXPECT_EQ(owner.clicks, 0);
-        x11::requestClose(shown);
     });
     EXPECT_EQ(dialog.ShowDialog(&owner), DialogResult::Cancel);  // the close box
     EXPECT_EQ(dialog.clicks, 1);
