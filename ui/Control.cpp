@@ -53,8 +53,8 @@ const QEvent::Type Recheck = QEvent::Type(QEvent::registerEventType());
 bool pointerOn(const QWidget& control)
 {
     // Asks the window system: the window on top at the pointer decides, at
-    // the place the X server tells (Qt may not know where a window manager
-    // put a window that opened over this one).
+    // the place the X server tells (Qt 6.4.2 may not know where a window
+    // manager put a window that opened over this one; seen under icewm).
     const QWidget* const window = control.window();
     const std::optional<QPoint> at = PointerOnWindow(*window);
     if (!at)
@@ -163,7 +163,8 @@ HoverState::Raise HoverState::react(QWidget& control, const QEvent& event)
         if (!inside_)
             break;
         if (pointerOn(control)) {
-            // The pointer is still here: a window is about to block this one.
+            // The pointer is still here: Qt's Leave is a window about to block
+            // this one.
             timer_.stop();
             suspended_ = true;
             EnterWatch::instance().add(control);

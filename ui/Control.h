@@ -20,9 +20,11 @@ void SetHoverDelay(int milliseconds);
 // Resting means staying within HoverRestSize around the point where the
 // pointer stopped; a move beyond starts the wait again from the new point.
 // A window that only blocks or unblocks the control's window (a message box
-// or dialog opening elsewhere) is not a move of the pointer: Qt reports a
-// leave and an enter for it, which raise nothing here. A window that opens
-// under the pointer covers the control: the pointer has left it.
+// or dialog opening elsewhere) is not a move of the pointer: Qt 6.4.2 sends
+// the control under the pointer a Leave when a modal window blocks its
+// window and an Enter when it is unblocked, which raise nothing here. A
+// window that opens under the pointer covers the control: the pointer has
+// left it.
 class HoverState {
 public:
     enum class Raise { Nothing, Hover, Leave };

@@ -57,8 +57,8 @@ void FormBase::applySettings(const FormSettings& settings)
     if (settings.maximizeBox)
         flags |= Qt::WindowMaximizeButtonHint;
     // A window kept out of the task bar stays a normal window (showWindow):
-    // GNOME's and Xfce's managers offer no maximise to a tool window, and
-    // tiling managers float it.
+    // mutter and xfwm4 offer no maximise to a tool window, and tiling
+    // managers float it.
     setWindowFlags(flags);
 
     if (settings.autoScroll)
@@ -146,9 +146,10 @@ bool FormBase::loadOnce()
 
 void FormBase::centreOnScreen()
 {
-    // The whole frame is centred, title bar and borders included. The window
-    // manager tells its frame before the window is mapped, or after: then the
-    // window moves once the frame is known.
+    // The whole frame is centred, title bar and borders included. Qt 6.4.2's
+    // xcb layer never asks for the frame before mapping (Debian 12), so it is
+    // asked here. The window manager tells its frame before the window is
+    // mapped, or after (kwin): then the window moves once the frame is known.
     const std::optional<QMargins> known = FrameExtents(*this);
     const QMargins frame = known.value_or(QMargins());
     QRect outer(QPoint(), size().grownBy(frame));
@@ -198,8 +199,8 @@ DialogResult FormBase::ShowDialog(QWidget* owner)
     dialogResult_ = DialogResult::None;
     const Qt::WindowFlags ownFlags = windowFlags();
     if (owner) {
-        // Qt tells the window manager of the owner (WM_TRANSIENT_FOR) only
-        // for dialog-typed windows.
+        // On xcb, Qt 6.4.2 (Debian 12) tells the window manager of the owner
+        // (WM_TRANSIENT_FOR) only for dialog-typed windows.
         Qt::WindowFlags flags = ownFlags;
         if ((flags & Qt::WindowType_Mask) == Qt::Window)
             flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
@@ -259,9 +260,10 @@ void FormBase::resizeEvent(QResizeEvent* event)
 
 void FormBase::takeBackSize()
 {
-    // Checked once the events of the same change are in: a window being
-    // maximised may be resized before its new state arrives, and one being
-    // restored (mutter) before it leaves the maximised state.
+    // Checked once the events of the same change are in: on xcb, Qt 6.4.2
+    // delivers the resize of a window being maximised before its
+    // WindowStateChange, and under mutter that of one being restored before
+    // it leaves the maximised state.
     QMetaObject::invokeMethod(this, [this] {
         if (!keepsDesignSize())
             return;
@@ -282,6 +284,7 @@ void FormBase::changeEvent(QEvent* event)
         if (keepsDesignSize())
             resize(restoredSize());
     }
+    // On xcb, Qt 6.4.2 writes the application's name for an empty title.
     if (event->type() == QEvent::WindowTitleChange && windowTitle().isEmpty())
         ShowEmptyTitle(*this);
 }
@@ -316,13 +319,12 @@ void FormBase::applyFixedBorder()
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else if (settings_.maximizeBox) {
-        // A window manager takes equal minimum and maximum sizes for a window
-        // that can neither be resized nor maximised, and drops its maximise
-        // action. So only the minimum holds the border back here; a drag
-        // that enlarges the window is undone (resizeEvent). A minimum that
-        // does not fit well inside the work area costs the maximise too
-        // (mutter, xfwm4) or makes it reach past the screen (kwin): then
-        // none is set.
+        // openbox takes equal minimum and maximum sizes for a window that can
+        // neither be resized nor maximised, and drops its maximise action. So
+        // only the minimum holds the border back here; a drag that enlarges
+        // the window is undone (resizeEvent). A minimum that does not fit well
+        // inside the work area costs the maximise too (mutter, xfwm4) or makes
+        // it reach past the screen (kwin): then none is set.
         const QSize room = workAreaRoom();
         const bool fitsInside = design.width() < room.width() && design.height() < room.height();
         setMinimumSize(fitsInside ? design : QSize(0, 0));

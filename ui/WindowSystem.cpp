@@ -241,8 +241,8 @@ void KeepOffTaskBar(QWidget& window)
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created) || window.isVisible())
         return;
-    // Qt 6.4 writes the states it manages into the property before it maps a
-    // window, keeping those it finds there, so these two stay.
+    // Qt 6.4.2 writes the states it manages into the property before it maps
+    // a window, keeping those it finds there, so these two stay.
     const auto id = xcb_window_t(window.winId());
     const xcb_atom_t property = atom(c, "_NET_WM_STATE");
     std::vector<xcb_atom_t> states;

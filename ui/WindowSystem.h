@@ -31,15 +31,15 @@ public:
 };
 std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed);
 
-// Gives a created window the empty title, where Qt would put the
-// application's name.
+// Gives a created window the empty title, where Qt 6.4.2's xcb layer writes
+// the application's name into _NET_WM_NAME.
 void ShowEmptyTitle(QWidget& window);
 
 // Where the pointer is on a top-level window, in the window's coordinates,
 // as the X server tells; nullopt when another window lies on top there or the
-// pointer is off the window. Qt's own map of the screen can be wrong: it does
-// not always learn where a window manager placed a window (icewm). On other
-// platforms, Qt's answer.
+// pointer is off the window. Qt 6.4.2's own map of the screen can be wrong: it
+// does not always learn where a window manager placed a window (seen under
+// icewm). On other platforms, Qt's answer.
 std::optional<QPoint> PointerOnWindow(const QWidget& window);
 
 // Keeps a created window that is about to be shown out of task bars and
