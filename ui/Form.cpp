@@ -282,11 +282,24 @@ void FormBase::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange) {
         applyFixedBorder();
         if (keepsDesignSize())
-            resize(restoredSize());
+            askForDesignSize();
     }
     // On xcb, Qt 6.4.2 writes the application's name for an empty title.
     if (event->type() == QEvent::WindowTitleChange && windowTitle().isEmpty())
         ShowEmptyTitle(*this);
+}
+
+void FormBase::askForDesignSize()
+{
+    // Once the events of the same change are in, and only where the X server
+    // agrees that the window is no longer maximised: while mutter maps a
+    // maximised window, Qt 6.4.2 may read a _NET_WM_STATE without the
+    // maximised states for a moment, and a resize asked then makes mutter
+    // restore the window.
+    QMetaObject::invokeMethod(this, [this] {
+        if (keepsDesignSize() && !MaximisedOnServer(*this).value_or(false))
+            resize(restoredSize());
+    }, Qt::QueuedConnection);
 }
 
 bool FormBase::keepsDesignSize() const

@@ -104,6 +104,7 @@ private:
     void applyFixedBorder();
     bool keepsDesignSize() const;
     QSize restoredSize() const;
+    void askForDesignSize();
     void takeBackSize();
     QSize workAreaRoom() const;
     bool takesFocus(const QWidget* control) const;

@@ -236,6 +236,31 @@ std::optional<QPoint> PointerOnWindow(const QWidget& window)
     return at;
 }
 
+namespace {
+// The window's _NET_WM_STATE as the X server holds it now.
+std::vector<xcb_atom_t> netWmStates(xcb_connection_t* c, xcb_window_t id)
+{
+    std::vector<xcb_atom_t> states;
+    const Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024), nullptr)};
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+        states.assign(atoms, atoms + xcb_get_property_value_length(reply.reply) / 4);
+    }
+    return states;
+}
+}  // namespace
+
+std::optional<bool> MaximisedOnServer(const QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const std::vector<xcb_atom_t> states = netWmStates(c, xcb_window_t(window.winId()));
+    const auto has = [&](const char* name) { return std::find(states.begin(), states.end(), atom(c, name)) != states.end(); };
+    return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
 void KeepOffTaskBar(QWidget& window)
 {
     xcb_connection_t* const c = connection();
@@ -245,13 +270,7 @@ void KeepOffTaskBar(QWidget& window)
     // a window, keeping those it finds there, so these two stay.
     const auto id = xcb_window_t(window.winId());
     const xcb_atom_t property = atom(c, "_NET_WM_STATE");
-    std::vector<xcb_atom_t> states;
-    const Freed<xcb_get_property_reply_t> reply{
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_ATOM_ATOM, 0, 1024), nullptr)};
-    if (reply && reply->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
-        states.assign(atoms, atoms + xcb_get_property_value_length(reply.reply) / 4);
-    }
+    std::vector<xcb_atom_t> states = netWmStates(c, id);
     for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
         if (const xcb_atom_t state = atom(c, name); std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);

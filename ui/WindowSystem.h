@@ -42,6 +42,10 @@ void ShowEmptyTitle(QWidget& window);
 // icewm). On other platforms, Qt's answer.
 std::optional<QPoint> PointerOnWindow(const QWidget& window);
 
+// Whether the X server holds the window maximised both ways now; nothing on
+// other platforms.
+std::optional<bool> MaximisedOnServer(const QWidget& window);
+
 // Keeps a created window that is about to be shown out of task bars and
 // pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER). A window manager drops
 // the states of a window it no longer shows, so this goes before every show.

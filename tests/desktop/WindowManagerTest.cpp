@@ -145,7 +145,15 @@ protected:
     void SetUp() override
     {
         main.Show();
-        ASSERT_TRUE(waitFor([this] { return main.isActiveWindow() && maximisedOnScreen(); }));
+        ASSERT_TRUE(waitFor([this] { return main.isActiveWindow() && maximisedOnScreen(); }))
+            << "active " << main.isActiveWindow() << ", maximised " << main.isMaximized() << ", state "
+            << qPrintable(x11::windowProperty(main, "_NET_WM_STATE")) << ", frame "
+            << qPrintable(rectText(x11::frameRect(main))) << " in the work area "
+            << qPrintable(rectText(main.screen()->availableGeometry()));
+    }
+    static QString rectText(const QRect& r)
+    {
+        return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
     }
 
     bool offersMaximise()
