@@ -142,8 +142,15 @@ protected:
 
     void restOn(QWidget& control, const char* hover)
     {
-        x11::movePointer(control);
-        ASSERT_TRUE(waitFor([&] { return form.events == QStringList{hover}; }));
+        // kwin may move a new window once more after Qt has learnt a place
+        // for it: the pointer follows the control until it rests there.
+        ASSERT_TRUE(waitFor([&] {
+            if (!control.rect().contains(control.mapFromGlobal(QCursor::pos()))) {
+                form.events.clear();
+                x11::movePointer(control);
+            }
+            return form.events == QStringList{hover};
+        })) << "events: " << qPrintable(form.events.join(", "));
     }
 
     void clickAndWaitForTheReportToClose()
