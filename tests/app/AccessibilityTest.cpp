@@ -11,6 +11,7 @@
 #include "dialogs/UserQueryForm.h"
 #include "mainwindow/Main.h"
 #include "tests/support/TemporaryConfigHome.h"
+#include "tests/support/PasswordBoxes.h"
 #include "tests/support/Probe.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -92,12 +93,6 @@ struct FormCase {
     // Controls whose hover help depends on state that the walk changes.
     std::vector<std::string> stateDependent;
 };
-
-template <class F, class... Args>
-std::function<std::unique_ptr<ui::FormBase>()> opener(Args... args)
-{
-    return [=] { return std::make_unique<F>(args...); };
-}
 
 const std::vector<FormCase> Forms = {
     {"login", opener<PasswordForm>(), {{"PasswordBox", "label4"}}, {}},
@@ -311,21 +306,11 @@ QStringList accessibleTexts(QAccessibleInterface* object)
     return texts;
 }
 
-struct PasswordCase {
-    const char* title;
-    std::function<std::unique_ptr<ui::FormBase>()> open;
-    std::vector<const char*> boxes;
-};
-
 TEST(Accessibility, PasswordBoxesArePasswordFieldsThatShowOnlyTheirMask)
 {
     TemporaryConfigHome home;
     const QString secret = "Geheim42";
-    const std::vector<PasswordCase> cases = {
-        {"login", opener<PasswordForm>(), {"PasswordBox"}},
-        {"change password", opener<ChangePasswordForm>(),
-         {"CurrentPasswordBox", "NewPasswordBox", "NewPasswordConfirmationBox"}},
-    };
+    const std::vector<PasswordCase> cases = PasswordBoxes();
     for (const PasswordCase& passwordCase : cases) {
         SCOPED_TRACE(passwordCase.title);
         const std::unique_ptr<ui::FormBase> form = passwordCase.open();

@@ -8,6 +8,7 @@
 #include "dialogs/ChangePasswordForm.h"
 #include "dialogs/UserActivityQueryForm.h"
 #include "mainwindow/Main.h"
+#include "tests/support/PasswordBoxes.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
@@ -35,18 +36,6 @@ using namespace test;
 #define RequireAccessibility()                                        \
     if (!waitFor([] { return QAccessible::isActive(); }, 10000))      \
     GTEST_SKIP() << "no accessibility bus on this desktop (run it with --accessibility)"
-
-struct PasswordCase {
-    const char* title;
-    std::function<std::unique_ptr<ui::FormBase>()> open;
-    std::vector<const char*> boxes;
-};
-
-template <class F, class... Args>
-std::function<std::unique_ptr<ui::FormBase>()> opener(Args... args)
-{
-    return [=] { return std::make_unique<F>(args...); };
-}
 
 // What a screen reader meets: a text box is read through its editor.
 QAccessibleInterface* accessibleOf(ui::TextBox& box)
@@ -152,11 +141,7 @@ TEST(AccessibilityEvents, NoPasswordCharacterReachesAnyEventOrPropertyOfAPasswor
     // The typed and pasted texts: no character of them is a mask.
     const QString typed = "Gz7q";
     const QString pasted = "Xk40";
-    const std::vector<PasswordCase> cases = {
-        {"login", opener<PasswordForm>(), {"PasswordBox"}},
-        {"change password", opener<ChangePasswordForm>(),
-         {"CurrentPasswordBox", "NewPasswordBox", "NewPasswordConfirmationBox"}},
-    };
+    const std::vector<PasswordCase> cases = PasswordBoxes();
     RequireAccessibility();
     EventRecorder::start();
     for (const PasswordCase& passwordCase : cases) {
