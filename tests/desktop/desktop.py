@@ -2,7 +2,8 @@
 the program's windows as the X window manager lists them, real input by
 xdotool, and starting the program afresh and ending it.
 
-Imported by the scripts beside it, which run from this folder.
+The scripts beside it import it: Python looks for modules first in the
+folder of the script it runs.
 """
 
 import os
@@ -100,12 +101,9 @@ class X11Desktop:
                 pass
         return windows
 
-    def text_property(self, window, name):
+    def title(self, window):
         try:
-            value = window.get_full_property(self.atom(name), X.AnyPropertyType)
-            return bytes(value.value).decode("utf-8", "replace") if value else ""
+            name = window.get_full_property(self.atom("_NET_WM_NAME"), X.AnyPropertyType)
+            return bytes(name.value).decode("utf-8", "replace") if name else ""
         except error.XError:
             return ""
-
-    def title(self, window):
-        return self.text_property(window, "_NET_WM_NAME")
