@@ -95,7 +95,7 @@ def check_window(title, role, expected):
         failures.append(f'{title}: announced as {role_name(window.getRole())}, not {role_name(role)}')
     # The window is filled in once it is shown; wait for its last expected row.
     wait_in_tree(f'the controls of "{title}"',
-             lambda: any((r, n, d) == expected[-1] for r, n, d, _ in nodes(window)))
+                 lambda: any((r, n, d) == expected[-1] for r, n, d, _ in nodes(window)))
     found = nodes(window)
     print(f'{title}:')
     for role, name, description, _ in found:
