@@ -7,13 +7,13 @@ the main window's controls and the user editor's controls give a screen
 reader, and prints what it found.
 """
 
-import os
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
+
+from desktop import end, program_environment, report, wait_for, xdotool
 
 # (role, name, description) that a screen reader must find in each window.
 MAIN_WINDOW = [
@@ -52,17 +52,10 @@ def role_name(role):
     return pyatspi.Atspi.role_get_name(int(role))
 
 
-def wait_for(what, find, timeout=20):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        try:
-            found = find()
-        except Exception:  # the tree changes while it is read
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    sys.exit(f"atspi_names: {what} never appeared")
+def wait_in_tree(what, find, timeout=20):
+    """wait_for() on the accessibility tree, read afresh every 0.1 s."""
+    # The tree changes while it is read: a read that fails then finds nothing yet.
+    return wait_for(what, find, timeout, interval=0.1, ignoring=Exception)
 
 
 def application():
@@ -97,12 +90,12 @@ def nodes(root):
 
 
 def check_window(title, role, expected):
-    window = wait_for(f'the window "{title}"', lambda: frame(title))
+    window = wait_in_tree(f'the window "{title}"', lambda: frame(title))
     if window.getRole() != role:
         failures.append(f'{title}: announced as {role_name(window.getRole())}, not {role_name(role)}')
     # The window is filled in once it is shown; wait for its last expected row.
-    wait_for(f'the controls of "{title}"',
-             lambda: any((r, n, d) == expected[-1] for r, n, d, _ in nodes(window)))
+    wait_in_tree(f'the controls of "{title}"',
+                 lambda: any((r, n, d) == expected[-1] for r, n, d, _ in nodes(window)))
     found = nodes(window)
     print(f'{title}:')
     for role, name, description, _ in found:
@@ -126,26 +119,20 @@ def press(window, name):
     sys.exit(f'atspi_names: no button "{name}"')
 
 
-def xdotool(*arguments):
-    subprocess.run(["xdotool", *arguments], check=True)
-
-
 def main():
     program = sys.argv[1]
     config = tempfile.TemporaryDirectory()
-    environment = dict(os.environ, XDG_CONFIG_HOME=config.name)
-    environment.pop("KORDEX_INITIAL_PASSWORD", None)
-    kordex = subprocess.Popen([program], env=environment)
+    kordex = subprocess.Popen([program], env=program_environment(config.name))
     try:
-        login = wait_for("the login dialog", lambda: frame("Kordex - Authentication"))
+        login = wait_in_tree("the login dialog", lambda: frame("Kordex - Authentication"))
         if login.getRole() != pyatspi.ROLE_DIALOG:
             failures.append(f'the login is announced as {role_name(login.getRole())}, not a dialog')
-        password = wait_for("the password box", lambda: next(
+        password = wait_in_tree("the password box", lambda: next(
             (node for role, name, _, node in nodes(login) if role == pyatspi.ROLE_PASSWORD_TEXT), None))
         if password.name != "Password:":
             failures.append(f'the password box is named "{password.name}"')
         # Real keys: the password, then Tab to the Login button and Enter.
-        wait_for("the focus in the password box", lambda: password.getState().contains(pyatspi.STATE_FOCUSED))
+        wait_in_tree("the focus in the password box", lambda: password.getState().contains(pyatspi.STATE_FOCUSED))
         xdotool("type", "--delay", "30", "admin")
         text = password.queryText()
         typed = text.getText(0, -1)
@@ -158,13 +145,10 @@ def main():
         press(main_window, "Create User")
         editor = check_window("Users - Add a New User to the System", pyatspi.ROLE_DIALOG, USER_EDITOR)
         press(editor, "Cancel")
-        wait_for("the editor to close", lambda: frame("Users - Add a New User to the System") is None)
+        wait_in_tree("the editor to close", lambda: frame("Users - Add a New User to the System") is None)
     finally:
-        kordex.terminate()
-        kordex.wait(timeout=10)
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+        end(kordex)
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -12,14 +12,15 @@ carries the program's icon in _NET_WM_ICON, and that the run ends with 0.
 """
 
 import os
-import select
 import subprocess
 import sys
 import tempfile
 import time
 
-from Xlib import X, display, error
+from Xlib import X, error
 from Xlib.protocol import event as xevent
+
+from desktop import X11Desktop, end, program_environment, report, wait_for, xdotool
 
 # The sizes the program carries its icon in.
 ICON_SIZES = [16, 24, 32, 48, 64, 128]
@@ -29,14 +30,10 @@ MAIN_TITLE = "Trevanix - Kordex"
 failures = []
 
 
-class Desktop:
+class Desktop(X11Desktop):
     def __init__(self):
-        self.d = display.Display()
-        self.d.set_error_handler(lambda *_: None)  # windows go away under our feet
-        self.root = self.d.screen().root
         # Start-up messages go to the root window for PropertyChange.
-        self.root.change_attributes(event_mask=X.PropertyChangeMask)
-        self.atom = self.d.intern_atom
+        super().__init__(root_events=X.PropertyChangeMask)
         self.sender = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
         self.pending = {}  # the unfinished start-up message of each sender
         self.messages = []
@@ -52,39 +49,18 @@ class Desktop:
             kind = self.atom("_NET_STARTUP_INFO")
         self.d.flush()
 
-    def read_events(self, seconds):
-        """Collects the start-up messages that arrive within the given time."""
-        deadline = time.monotonic() + seconds
+    def hear(self, e):
+        """Collects the start-up message the event carries a piece of; True once one is whole."""
         begin, more = self.atom("_NET_STARTUP_INFO_BEGIN"), self.atom("_NET_STARTUP_INFO")
-        while True:
-            while self.d.pending_events():
-                e = self.d.next_event()
-                if e.type != X.ClientMessage or e.client_type not in (begin, more):
-                    continue
-                text = (b"" if e.client_type == begin else self.pending.get(e.window, b"")) + bytes(e.data[1])
-                if b"\0" in text:
-                    self.messages.append(text.split(b"\0")[0].decode("utf-8", "replace"))
-                    self.pending.pop(e.window, None)
-                else:
-                    self.pending[e.window] = text
-            remaining = deadline - time.monotonic()
-            if remaining <= 0:
-                return
-            select.select([self.d], [], [], min(remaining, 0.05))
-
-    def windows_of(self, pid):
-        """The program's mapped top-level windows, as the window manager lists them."""
-        listed = self.root.get_full_property(self.atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
-        windows = []
-        for wid in listed.value if listed else []:
-            window = self.d.create_resource_object("window", wid)
-            try:
-                owner = window.get_full_property(self.atom("_NET_WM_PID"), X.AnyPropertyType)
-                if owner and owner.value[0] == pid and window.get_attributes().map_state == X.IsViewable:
-                    windows.append(window)
-            except error.XError:
-                pass
-        return windows
+        if e.type != X.ClientMessage or e.client_type not in (begin, more):
+            return False
+        text = (b"" if e.client_type == begin else self.pending.get(e.window, b"")) + bytes(e.data[1])
+        if b"\0" not in text:
+            self.pending[e.window] = text
+            return False
+        self.messages.append(text.split(b"\0")[0].decode("utf-8", "replace"))
+        self.pending.pop(e.window, None)
+        return True
 
     def titles_of(self, pid):
         """The titles of the program's top-level windows, framed or not, mapped or not."""
@@ -94,7 +70,7 @@ class Desktop:
                 for window in [top, *top.query_tree().children]:
                     owner = window.get_full_property(self.atom("_NET_WM_PID"), X.AnyPropertyType)
                     if owner and owner.value[0] == pid:
-                        titles.append(self.text_property(window, "_NET_WM_NAME"))
+                        titles.append(self.title(window))
             except error.XError:
                 pass
         return titles
@@ -102,13 +78,6 @@ class Desktop:
     def active_window(self):
         active = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"), X.AnyPropertyType)
         return active.value[0] if active else None
-
-    def text_property(self, window, name):
-        try:
-            value = window.get_full_property(self.atom(name), X.AnyPropertyType)
-            return bytes(value.value).decode("utf-8", "replace") if value else ""
-        except error.XError:
-            return ""
 
     def icon_sizes(self, window):
         """The sizes of the images in the window's _NET_WM_ICON, and whether each
@@ -128,20 +97,6 @@ class Desktop:
         return sorted(sizes)
 
 
-def wait_for(what, find, timeout=20):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = find()
-        if found:
-            return found
-        time.sleep(0.05)
-    sys.exit(f"launch: {what} never appeared")
-
-
-def xdotool(*arguments):
-    subprocess.run(["xdotool", *map(str, arguments)], check=True)
-
-
 def check_icon(desktop, window, what):
     sizes = desktop.icon_sizes(window)
     expected = [(size, size, True) for size in ICON_SIZES]
@@ -157,16 +112,11 @@ def main():
     desktop.announce(f"new: ID={startup_id} NAME=Kordex BIN=kordex ICON=io.github.kordex.Kordex "
                      f"SCREEN={desktop.d.get_default_screen()} WMCLASS=kordex")
     config = tempfile.TemporaryDirectory()
-    environment = dict(os.environ, XDG_CONFIG_HOME=config.name, DESKTOP_STARTUP_ID=startup_id)
-    environment.pop("KORDEX_INITIAL_PASSWORD", None)
     started = time.monotonic()
-    kordex = subprocess.Popen([program], env=environment)
+    kordex = subprocess.Popen([program], env=program_environment(config.name, DESKTOP_STARTUP_ID=startup_id))
     try:
         removed = f"remove: ID={startup_id}"
-        deadline = started + 20
-        while removed not in desktop.messages and time.monotonic() < deadline:
-            desktop.read_events(0.1)
-        if removed not in desktop.messages:
+        if not desktop.events_until(started + 20, lambda e: desktop.hear(e) and removed in desktop.messages):
             failures.append(f'no "{removed}" within 20 s: the launch feedback would go on; heard {desktop.messages}')
         else:
             print(f'"{removed}" {time.monotonic() - started:.2f} s after the start')
@@ -190,7 +140,7 @@ def main():
         xdotool("type", "--delay", 20, "admin")
         xdotool("key", "Tab", "space")
         main_window = wait_for("the main window", lambda: [
-            w for w in desktop.windows_of(kordex.pid) if desktop.text_property(w, "_NET_WM_NAME") == MAIN_TITLE])[0]
+            w for w in desktop.windows_of(kordex.pid) if desktop.title(w) == MAIN_TITLE])[0]
         check_icon(desktop, main_window, "main window")
         if any(message.startswith("new:") and startup_id not in message for message in desktop.messages):
             failures.append(f"the program announced a start-up of its own: {desktop.messages}")
@@ -199,12 +149,8 @@ def main():
         if status != 0:
             failures.append(f"the run ended with {status}, not 0")
     finally:
-        if kordex.poll() is None:
-            kordex.terminate()
-            kordex.wait(timeout=10)
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+        end(kordex)
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -26,8 +26,10 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display, error
+from Xlib import X, error
 from Xlib.protocol import event as xevent
+
+from desktop import X11Desktop, program_environment, xdotool
 
 LOGIN_TITLE = "Kordex - Authentication"
 PASSWORD = "admin"
@@ -40,53 +42,17 @@ class Failure(Exception):
     pass
 
 
-class Desktop:
+class Desktop(X11Desktop):
     """The X side: kordex's windows, pings, and the window manager's round trip."""
 
     def __init__(self):
-        self.d = display.Display()
-        self.d.set_error_handler(lambda *_: None)  # windows go away under our feet
-        self.root = self.d.screen().root
         # Qt sends its answers to pings to the root window for StructureNotify
         # and SubstructureRedirect; the window manager holds the latter.
-        self.root.change_attributes(event_mask=X.StructureNotifyMask | X.PropertyChangeMask)
-        self.atom = lambda name: self.d.intern_atom(name)
+        super().__init__(root_events=X.StructureNotifyMask | X.PropertyChangeMask)
         self.probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
         supported = self.root.get_full_property(self.atom("_NET_SUPPORTED"), X.AnyPropertyType)
         self.wm_answers_extents = supported and self.atom("_NET_REQUEST_FRAME_EXTENTS") in supported.value
         self.serial = 0
-
-    def events_until(self, deadline, wanted, alive):
-        """Reads X events until wanted(event) holds, the deadline passes or alive() fails."""
-        while True:
-            while self.d.pending_events():
-                if wanted(self.d.next_event()):
-                    return True
-            remaining = deadline - time.monotonic()
-            if remaining <= 0 or not alive():
-                return False
-            select.select([self.d], [], [], min(remaining, 0.05))
-
-    def windows_of(self, pid):
-        """The program's managed windows, the one on top last."""
-        stacking = self.root.get_full_property(self.atom("_NET_CLIENT_LIST_STACKING"), X.AnyPropertyType)
-        windows = []
-        for wid in stacking.value if stacking else []:
-            window = self.d.create_resource_object("window", wid)
-            try:
-                owner = window.get_full_property(self.atom("_NET_WM_PID"), X.AnyPropertyType)
-                if owner and owner.value[0] == pid and window.get_attributes().map_state == X.IsViewable:
-                    windows.append(window)
-            except error.XError:
-                pass
-        return windows
-
-    def title(self, window):
-        try:
-            name = window.get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
-            return name.value.decode("utf-8", "replace") if name else ""
-        except error.XError:
-            return ""
 
     def geometry(self, window):
         """Position on the screen and size of the window's client area."""
@@ -127,11 +93,7 @@ class Desktop:
         self.d.flush()
         extents = self.atom("_NET_FRAME_EXTENTS")
         self.events_until(deadline, lambda e: e.type == X.PropertyNotify and e.window == self.probe
-                          and e.atom == extents, lambda: True)
-
-
-def xdotool(*arguments):
-    subprocess.run(["xdotool", *map(str, arguments)], check=True, stdout=subprocess.DEVNULL)
+                          and e.atom == extents)
 
 
 SELECTION_OWNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "selection-owner.py")
@@ -199,9 +161,7 @@ class Run:
     # The program ---------------------------------------------------------
 
     def start(self):
-        env = dict(os.environ)
-        env["XDG_CONFIG_HOME"] = tempfile.mkdtemp(dir=self.work, prefix="config-")
-        env.pop("KORDEX_INITIAL_PASSWORD", None)
+        env = program_environment(tempfile.mkdtemp(dir=self.work, prefix="config-"))
         env.setdefault("ASAN_OPTIONS", "abort_on_error=1:detect_leaks=1")
         env.setdefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1")
         self.stderr_path = os.path.join(self.work, f"stderr-{self.starts}.txt")

@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+from desktop import poll, program_environment, xdotool
+
 # Texts typed into password boxes; neither they nor any of their characters
 # may ever be spoken.
 WRONG_PASSWORD = "Kwxv"
@@ -112,38 +114,42 @@ class Orca:
     def expect(self, *phrases, timeout=30):
         """Waits until the phrases are spoken, in this order, after what the
         last expectation matched."""
-        deadline = time.monotonic() + timeout
-        while True:
+        missing = None
+
+        def end_of_phrases():
+            nonlocal missing
             spoken = self.transcript()
             at = self.cursor
-            missing = None
             for phrase in phrases:
                 while at < len(spoken) and phrase not in spoken[at]:
                     at += 1
                 if at == len(spoken):
                     missing = phrase
-                    break
+                    return None
                 at += 1
-            if missing is None:
-                self.cursor = at
-                return
-            if time.monotonic() > deadline:
-                raise Failure(f'"{missing}" was not spoken')
-            time.sleep(0.1)
+            return at
+
+        end = poll(end_of_phrases, timeout, interval=0.1)
+        if end is None:
+            raise Failure(f'"{missing}" was not spoken')
+        self.cursor = end
 
     def expect_date(self, other_than=None, timeout=30):
         """Waits for a whole date to be spoken, other than the one given."""
-        deadline = time.monotonic() + timeout
-        while True:
+        def next_date():
             spoken = self.transcript()
             for at in range(self.cursor, len(spoken)):
                 found = WHOLE_DATE.search(spoken[at])
                 if found and found.group(0) != other_than:
-                    self.cursor = at + 1
-                    return found.group(0)
-            if time.monotonic() > deadline:
-                raise Failure(f"no whole date other than {other_than} was spoken")
-            time.sleep(0.1)
+                    return at, found.group(0)
+            return None
+
+        found = poll(next_date, timeout, interval=0.1)
+        if found is None:
+            raise Failure(f"no whole date other than {other_than} was spoken")
+        at, date = found
+        self.cursor = at + 1
+        return date
 
     def press(self, name):
         """Presses a key and waits for Orca to answer more than its echo."""
@@ -159,10 +165,7 @@ class Orca:
             spoken = self.press("Tab")
             # The announcement comes in several utterances: the name, then
             # the description.
-            try:
-                wait_for("the whole announcement", lambda: len(self.transcript()) - spoken >= 3, timeout=1)
-            except Failure:
-                pass
+            poll(lambda: len(self.transcript()) - spoken >= 3, timeout=1)
             if any(phrase in line for line in self.transcript()[spoken:]):
                 self.cursor = len(self.transcript())
                 return " ".join(self.transcript()[spoken:])
@@ -170,19 +173,16 @@ class Orca:
 
 
 def wait_for(what, check, timeout=30):
-    deadline = time.monotonic() + timeout
-    while not check():
-        if time.monotonic() > deadline:
-            raise Failure(f"{what} did not come")
-        time.sleep(0.05)
+    if not poll(check, timeout):
+        raise Failure(f"{what} did not come")
 
 
 def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "80", *keys], check=True)
+    xdotool("key", "--delay", 80, *keys)
 
 
 def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "120", text], check=True)
+    xdotool("type", "--delay", 120, text)
 
 
 def type_password(orca, password):
@@ -313,9 +313,7 @@ def main():
             orca.start_all()
             config = os.path.join(work, "kordex-config")
             os.makedirs(config)
-            environment = dict(os.environ, XDG_CONFIG_HOME=config)
-            environment.pop("KORDEX_INITIAL_PASSWORD", None)
-            orca.processes.append(subprocess.Popen([program], env=environment))
+            orca.processes.append(subprocess.Popen([program], env=program_environment(config)))
             for case in (login, main_window, user_editor, password_change, activity_query, never_spoken):
                 print(f"screen_reader: {case.__name__}", flush=True)
                 case(orca)

@@ -20,25 +20,13 @@ import sys
 import tempfile
 import time
 
+from desktop import poll, wait_for
+
 APP_ID = "io.github.kordex.Kordex"
 LOGIN_TITLE = "Kordex - Authentication"
 MAIN_TITLE = "Trevanix - Kordex"
 
 failures = []
-
-
-def poll(find, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = find()
-        if found:
-            return found
-        time.sleep(0.05)
-    return None
-
-
-def wait_for(what, find, timeout=20):
-    return poll(find, timeout) or sys.exit(f"wayland_login: {what} never appeared")
 
 
 class Compositor:
