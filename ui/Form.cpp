@@ -15,6 +15,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Kordex::ui {
 
@@ -148,21 +149,38 @@ void FormBase::centreOnScreen()
 {
     // The whole frame is centred, title bar and borders included. Qt 6.4.2's
     // xcb layer never asks for the frame before mapping (Debian 12), so it is
-    // asked here. The window manager tells its frame before the window is
-    // mapped, or after (kwin): then the window moves once the frame is known.
+    // asked here. A window manager that does not tell it before the window is
+    // mapped (kwin) is asked to keep the frame's centre where the window's
+    // was asked for (showWindow); one that does not even do that has the
+    // window moved once the frame is known.
     const std::optional<QMargins> known = FrameExtents(*this);
     const QMargins frame = known.value_or(QMargins());
     QRect outer(QPoint(), size().grownBy(frame));
     outer.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
     setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
+    centresFrameOnMapping_ = !known && !isVisible();
     if (!known && !frameWatch_) {
         frameWatch_ = WatchFrame(*this, [this] {
             QMetaObject::invokeMethod(this, [this] {
                 frameWatch_.reset();
-                centreOnScreen();
+                if (!frameCentredOnServer())
+                    centreOnScreen();
             }, Qt::QueuedConnection);
         });
     }
+}
+
+bool FormBase::frameCentredOnServer() const
+{
+    const std::optional<QRect> frame = FrameOnServer(*this);
+    if (!frame)
+        return false;
+    // Twice the centres, in whole pixels: within the pixel that halving a
+    // frame's odd size costs.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint offset = QPoint(2 * frame->x() + frame->width(), 2 * frame->y() + frame->height()) -
+                          QPoint(2 * area.x() + area.width(), 2 * area.y() + area.height());
+    return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
 }
 
 void FormBase::prepareFirstShow()
@@ -188,7 +206,11 @@ void FormBase::showWindow()
         ShowEmptyTitle(*this);
     if (!settings_.showInTaskbar)
         KeepOffTaskBar(*this);
-    show();
+    if (centresFrameOnMapping_)
+        ShowFrameCentredOnWindow(*this, [this] { show(); });
+    else
+        show();
+    centresFrameOnMapping_ = false;
     activateWindow();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,17 @@ public:
     virtual ~FrameWatch() = default;
 };
 std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed);
+
+// Maps a created, hidden window by show (which maps it), the window manager
+// told to put the centre of the frame where the centre of the window was asked
+// for (CenterGravity): the frame is centred where it was asked, whatever its
+// size, without the program knowing it. Elsewhere just show.
+void ShowFrameCentredOnWindow(QWidget& window, const std::function<void()>& show);
+
+// The window manager's frame of a mapped top-level window (its own window,
+// title bar and borders included) as the X server holds it now, in screen
+// coordinates; nullopt elsewhere.
+std::optional<QRect> FrameOnServer(const QWidget& window);
 
 // Gives a created window the empty title, where Qt 6.4.2's xcb layer writes
 // the application's name into _NET_WM_NAME.

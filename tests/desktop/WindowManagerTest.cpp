@@ -6,7 +6,6 @@
 #include "ui/TextBox.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
@@ -56,33 +55,39 @@ QString windowManager()
     return qEnvironmentVariable("KORDEX_WINDOW_MANAGER", QStringLiteral("openbox"));
 }
 
-// Whether the window manager tells a window's frame before the window is
-// mapped: without that, no program can map a centred frame where it stays.
-bool toldFrameBeforeMapping()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED")});
-    xprop.waitForFinished();
-    return xprop.readAllStandardOutput().contains("_NET_REQUEST_FRAME_EXTENTS");
-}
-
-// The positions a window is moved to once it is on screen.
-class MovesAfterMapping : public QObject {
+// The places the X server shows a window's frame at from the moment the
+// window is mapped, each new one once: more than one is a move on screen.
+// Qt's own idea lags behind (it learns where the window manager placed a
+// window only after the window is shown), so the server is asked whenever Qt
+// learns of a move.
+class PlacesOnScreen : public QObject {
 public:
-    explicit MovesAfterMapping(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
-    QList<QPoint> moves;
+    explicit PlacesOnScreen(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    QList<QPoint> places;
+
+    void takeLast() { note(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && watched == window_.windowHandle() && window_.windowHandle()->isExposed())
             mapped_ = true;
-        if (event->type() == QEvent::Move && watched == &window_ && mapped_)
-            moves << window_.pos();
+        if (mapped_ && (event->type() == QEvent::Expose || event->type() == QEvent::Move) &&
+            (watched == &window_ || watched == window_.windowHandle()))
+            note();
         return false;
     }
 
 private:
+    void note()
+    {
+        if (!mapped_)
+            return;
+        const QPoint place = x11::frameRect(window_).topLeft();
+        if (places.isEmpty() || places.last() != place)
+            places << place;
+    }
+
     QWidget& window_;
     bool mapped_ = false;
 };
@@ -91,38 +96,36 @@ private:
 TEST(CenterScreen, TheWholeFrameLiesInTheMiddleOfTheScreenFromTheStart)
 {
     PasswordForm form;
-    MovesAfterMapping log(form);
+    PlacesOnScreen log(form);
     QRect frame;
     QRect client;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const auto offset = [&] { return doubleCentre(frame) - doubleCentre(screen); };
     test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
         ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }));
-        // Where the frame is told only once the window is mapped, it is
-        // centred then.
+        // A manager that neither tells the frame before mapping nor keeps
+        // the centre asked for has the window moved once the frame is known.
         waitFor([&] {
             frame = x11::frameRect(dialog);
             client = x11::clientRect(dialog);
             return std::abs(offset().x()) <= 2 && std::abs(offset().y()) <= 2;
         });
+        log.takeLast();
         dialog.Close();
     });
     form.ShowDialog();
     std::printf("screen %dx%d under %s: frame %dx%d at %d,%d (client %dx%d at %d,%d); centre off by %.1f, %.1f px; "
-                "%d moves after mapping\n",
+                "%d places on screen\n",
                 screen.width(), screen.height(), qPrintable(windowManager()), frame.width(), frame.height(),
                 frame.x(), frame.y(), client.width(), client.height(), client.x(), client.y(), offset().x() / 2.0,
-                offset().y() / 2.0, int(log.moves.size()));
+                offset().y() / 2.0, int(log.places.size()));
     EXPECT_GT(frame.height(), client.height()) << "no title bar";
     EXPECT_LE(std::abs(offset().x()), 2);
     EXPECT_LE(std::abs(offset().y()), 2);
-    // Mapped where it stays: the frame was known before the window was shown.
-    if (toldFrameBeforeMapping())
-        EXPECT_EQ(log.moves, QList<QPoint>{}) << "moved after mapping";
-    else
-        std::printf("not checked under %s: it offers no frame request, so it tells no program the frame before the "
-                    "window is mapped\n",
-                    qPrintable(windowManager()));
+    // Mapped where it stays, under every manager: the frame was known before
+    // the window was shown, or the manager kept the frame's centre where the
+    // window's was asked for.
+    EXPECT_EQ(log.places.size(), 1) << "moved on screen after mapping";
 }
 
 // A window that counts the sizes it is given.
