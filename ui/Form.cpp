@@ -319,8 +319,10 @@ void FormBase::askForDesignSize()
     // maximised states for a moment, and a resize asked then makes mutter
     // restore the window.
     QMetaObject::invokeMethod(this, [this] {
-        if (keepsDesignSize() && !MaximisedOnServer(*this).value_or(false))
+        if (keepsDesignSize() && !MaximisedOnServer(*this).value_or(false)) {
             resize(restoredSize());
+            applyFixedBorder();
+        }
     }, Qt::QueuedConnection);
 }
 
@@ -353,6 +355,8 @@ void FormBase::applyFixedBorder()
         // Maximised, the window system gives the size.
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setSizeIncrement(0, 0);
+        setBaseSize(0, 0);
     } else if (settings_.maximizeBox) {
         // openbox takes equal minimum and maximum sizes for a window that can
         // neither be resized nor maximised, and drops its maximise action. So
@@ -363,7 +367,25 @@ void FormBase::applyFixedBorder()
         const QSize room = workAreaRoom();
         const bool fitsInside = design.width() < room.width() && design.height() < room.height();
         setMinimumSize(fitsInside ? design : QSize(0, 0));
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // mutter lets the border stretch the frame for a whole drag and takes
+        // no size from the program until the button is released. It keeps no
+        // maximum size or increment for a maximised window, though, and
+        // offers maximise as long as minimum and maximum differ: so there the
+        // width is held by equal bounds, and the height by an increment that
+        // allows no other height short of the largest an X window can have. Not
+        // while mutter still holds the window maximised: Qt resizes a window
+        // to its new maximum, and mutter would restore it (askForDesignSize).
+        if (fitsInside && WindowManagerIsMutter() && !MaximisedOnServer(*this).value_or(false)) {
+            // The largest size of an X window; Qt 6.4.2 writes no larger one.
+            constexpr int LargestHeight = 32767;
+            setMaximumSize(design.width(), LargestHeight);
+            setBaseSize(design);
+            setSizeIncrement(1, LargestHeight - design.height());
+        } else {
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            setSizeIncrement(0, 0);
+            setBaseSize(0, 0);
+        }
     } else {
         setFixedSize(design);
     }

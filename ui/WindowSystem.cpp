@@ -317,6 +317,26 @@ std::optional<bool> MaximisedOnServer(const QWidget& window)
     return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
+bool WindowManagerIsMutter()
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Freed<xcb_get_property_reply_t> check{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.reply) != 4)
+        return false;
+    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.reply));
+    const Freed<xcb_get_property_reply_t> name{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr)};
+    if (!name || name->format != 8)
+        return false;
+    const QByteArray announced(static_cast<const char*>(xcb_get_property_value(name.reply)),
+                               xcb_get_property_value_length(name.reply));
+    return announced.startsWith("Mutter") || announced == "GNOME Shell" || announced.contains("Muffin");
+}
+
 void KeepOffTaskBar(QWidget& window)
 {
     xcb_connection_t* const c = connection();

@@ -58,6 +58,12 @@ std::optional<QPoint> PointerOnWindow(const QWidget& window);
 // other platforms.
 std::optional<bool> MaximisedOnServer(const QWidget& window);
 
+// Whether the window manager is mutter or one built on it (GNOME Shell,
+// muffin), by the name it announces. It maximises a window past its maximum
+// size and size increments, and offers maximise to any window whose minimum
+// and maximum sizes differ.
+bool WindowManagerIsMutter();
+
 // Keeps a created window that is about to be shown out of task bars and
 // pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER). A window manager drops
 // the states of a window it no longer shows, so this goes before every show.

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace Kordex {
 namespace {
@@ -206,47 +209,142 @@ TEST_F(MainWindowFrameTest, MaximisesAgainAfterEveryRestore)
     }
 }
 
+// Passed once the window manager has handled everything the X server sent
+// it before: it answers a configure request of an unmapped window of the
+// test's own, in turn.
+class ManagerFence {
+public:
+    ManagerFence() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        window_ = xcb_generate_id(c_);
+        const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+        xcb_flush(c_);
+    }
+    ~ManagerFence() { xcb_disconnect(c_); }
+
+    bool pass()
+    {
+        // A request that changes nothing goes unanswered: each one moves the
+        // window by a pixel.
+        x_ = 1 - x_;
+        xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_X, &x_);
+        xcb_flush(c_);
+        bool answered = false;
+        return waitFor([&] {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+                answered = answered || (event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY;
+                std::free(event);
+            }
+            return answered;
+        });
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t window_;
+    uint32_t x_ = 0;
+};
+
+QString sizesText(const QList<QSize>& sizes)
+{
+    QStringList texts;
+    for (QSize size : sizes)
+        texts << QString("%1x%2").arg(size.width()).arg(size.height());
+    return texts.join(' ');
+}
+
+// Drags the bottom right corner of a window's frame down and right as a hand
+// does, step by step, and returns the sizes the X server showed the window at
+// during the drag, once the window manager had handled each step (and, where
+// asked, once the window had taken a new size).
+QList<QSize> sizesDuringCornerDrag(const QWidget& window, bool waitForEachSize = false)
+{
+    ManagerFence fence;
+    const QRect client = x11::clientRect(window);
+    // Just outside the client area, into the frame's visible border as far
+    // as 2 px: mutter takes a press for a resize only within 2 px of the
+    // client's edge, though its invisible border reaches 10 px further; kwin's
+    // frame has no side or bottom border, and takes a press just beyond it.
+    const QStringList extents = x11::windowProperty(window, "_NET_FRAME_EXTENTS").split(", ");
+    const auto intoBorder = [&](int side) {
+        return std::clamp((extents.value(side).toInt() + 1) / 2, 1, 2);
+    };
+    const QPoint corner = client.bottomRight() + QPoint(intoBorder(1), intoBorder(3));  // right, bottom
+    // The pointer comes by way of the next pixel, as a hand's does: mutter
+    // takes a press for a resize only where it has seen the pointer over the
+    // border.
+    x11::movePointer(corner - QPoint(1, 1));
+    x11::movePointer(corner);
+    EXPECT_TRUE(fence.pass());
+    x11::pressButton();
+    QList<QSize> sizes;
+    for (int step = 1; step <= 6; ++step) {
+        x11::movePointer(corner + QPoint(25, 15) * step);
+        EXPECT_TRUE(fence.pass());
+        if (waitForEachSize)
+            waitFor([&] { return x11::clientRect(window).size() != (sizes.isEmpty() ? client.size() : sizes.last()); }, 300);
+        sizes << x11::clientRect(window).size();
+    }
+    x11::releaseButton();
+    EXPECT_TRUE(fence.pass());
+    return sizes;
+}
+
 TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
 {
     restore();
     // Wholly on the screen, where no manager moves it to keep it there.
     const QRect screen = main.screen()->geometry();
+    const QPoint place = screen.topLeft() + QPoint(100, 100);
     const QRect placed = x11::frameRect(main);
-    main.move(screen.topLeft() + QPoint(100, 100));
+    main.move(place);
     ASSERT_TRUE(waitFor([&] {
         const QRect moved = x11::frameRect(main);
         return moved != placed && screen.contains(moved) && restoredToDesignSize();
     }));
-    SizeLog log(main);
     const QRect frame = x11::frameRect(main);
-    const QRect client = x11::clientRect(main);
-    // The bottom right corner of the frame, just outside the client area:
-    // mutter takes a press for a resize only within 2 px of the client's
-    // edge, though its frame reaches 10 px further; kwin's frame has no side
-    // or bottom border, and takes a press just beyond the frame.
-    const auto intoBorder = [](int border) { return std::clamp((border + 1) / 2, 1, 2); };
-    const QPoint corner = client.bottomRight() + QPoint(intoBorder(frame.right() - client.right()),
-                                                        intoBorder(frame.bottom() - client.bottom()));
-    // As a hand drags: step by step, the window answering in between. The
-    // pointer comes by way of the next pixel, as a hand's does: mutter takes
-    // a press for a resize only where it has seen the pointer over the
-    // border. A drag that still misses is tried again.
-    for (int attempt = 0; attempt < 3 && log.sizes.isEmpty(); ++attempt) {
-        x11::movePointer(corner - QPoint(1, 1));
-        x11::movePointer(corner);
-        x11::pressButton();
-        for (int step = 1; step <= 6; ++step) {
-            x11::movePointer(corner + QPoint(25, 15) * step);
-            waitFor([&] { return log.sizes.size() >= step; }, 300);
-        }
-        x11::releaseButton();
+
+    // A plain Qt window of the same size, its corner clear of the main
+    // window (mutter keeps the main window on top): the same drag reaches
+    // its border, and the window manager stretches it.
+    QWidget plain;
+    plain.resize(Design);
+    plain.show();
+    ASSERT_TRUE(waitFor([&] { return plain.isActiveWindow(); }));
+    const QRect client = x11::clientRect(main).translated(460, 0);
+    plain.setGeometry(client);
+    ASSERT_TRUE(waitFor([&] { return x11::clientRect(plain) == client; }))
+        << qPrintable(rectText(x11::clientRect(plain))) << " instead of " << qPrintable(rectText(client));
+    // A drag that misses the border is tried again.
+    QList<QSize> plainSizes;
+    const auto plainStretched = [&] {
+        return std::any_of(plainSizes.begin(), plainSizes.end(), [&](QSize size) { return size != Design; });
+    };
+    for (int attempt = 0; attempt < 3 && !plainStretched(); ++attempt)
+        plainSizes = sizesDuringCornerDrag(plain, true);
+    ASSERT_TRUE(plainStretched())
+        << "the drag did not reach the border of a plain window: " << qPrintable(sizesText(plainSizes));
+    plain.close();
+
+    main.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return main.isActiveWindow(); }));
+    SizeLog log(main);
+    const QList<QSize> sizes = sizesDuringCornerDrag(main);
+    const auto stretched = [&](QSize size) { return size != size.boundedTo(Design); };
+    // Where the window manager leaves the frame to the drag until the button
+    // is released (openbox, kwin, xfwm4), the window takes its size back once
+    // it is told; mutter is held to the design size by the window's hints.
+    if (windowManager() == "mutter") {
+        EXPECT_FALSE(std::any_of(sizes.begin(), sizes.end(), stretched)) << "stretched during the drag";
     }
-    // The window manager lets the border be dragged (it must, to offer
-    // maximise); the window takes its size back.
-    ASSERT_TRUE(waitFor([&] { return !log.sizes.isEmpty(); })) << "the drag did not reach the border";
-    EXPECT_TRUE(waitFor([&] { return restoredToDesignSize() && log.sizes.last() == Design; }));
+    EXPECT_TRUE(waitFor([&] { return restoredToDesignSize() && (log.sizes.isEmpty() || log.sizes.last() == Design); }));
     EXPECT_TRUE(offersMaximise());
     EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
+    std::printf("sizes during the drag under %s: plain Qt %s; the main window %s\n", qPrintable(windowManager()),
+                qPrintable(sizesText(plainSizes)), qPrintable(sizesText(sizes)));
 }
 
 TEST_F(MainWindowFrameTest, HasNoTaskBarEntryAndItsCaption)
