@@ -257,13 +257,15 @@ QString sizesText(const QList<QSize>& sizes)
 }
 
 // Drags the bottom right corner of a window's frame down and right as a hand
-// does, step by step, and returns the sizes the X server showed the window at
-// during the drag, once the window manager had handled each step (and, where
+// does, step by step, and returns the sizes the X server showed the window's
+// frame at during the drag (the frame can stretch while the window keeps its
+// size), once the window manager had handled each step (and, where
 // asked, once the window had taken a new size).
 QList<QSize> sizesDuringCornerDrag(const QWidget& window, bool waitForEachSize = false)
 {
     ManagerFence fence;
     const QRect client = x11::clientRect(window);
+    const QRect frame = x11::frameRect(window);
     // Just outside the client area, into the frame's visible border as far
     // as 2 px: mutter takes a press for a resize only within 2 px of the
     // client's edge, though its invisible border reaches 10 px further; kwin's
@@ -285,8 +287,8 @@ QList<QSize> sizesDuringCornerDrag(const QWidget& window, bool waitForEachSize =
         x11::movePointer(corner + QPoint(25, 15) * step);
         EXPECT_TRUE(fence.pass());
         if (waitForEachSize)
-            waitFor([&] { return x11::clientRect(window).size() != (sizes.isEmpty() ? client.size() : sizes.last()); }, 300);
-        sizes << x11::clientRect(window).size();
+            waitFor([&] { return x11::frameRect(window).size() != (sizes.isEmpty() ? frame.size() : sizes.last()); }, 300);
+        sizes << x11::frameRect(window).size();
     }
     x11::releaseButton();
     EXPECT_TRUE(fence.pass());
@@ -318,10 +320,11 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     plain.setGeometry(client);
     ASSERT_TRUE(waitFor([&] { return x11::clientRect(plain) == client; }))
         << qPrintable(rectText(x11::clientRect(plain))) << " instead of " << qPrintable(rectText(client));
+    const QSize plainFrame = x11::frameRect(plain).size();
     // A drag that misses the border is tried again.
     QList<QSize> plainSizes;
     const auto plainStretched = [&] {
-        return std::any_of(plainSizes.begin(), plainSizes.end(), [&](QSize size) { return size != Design; });
+        return std::any_of(plainSizes.begin(), plainSizes.end(), [&](QSize size) { return size != plainFrame; });
     };
     for (int attempt = 0; attempt < 3 && !plainStretched(); ++attempt)
         plainSizes = sizesDuringCornerDrag(plain, true);
@@ -333,7 +336,7 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     ASSERT_TRUE(waitFor([&] { return main.isActiveWindow(); }));
     SizeLog log(main);
     const QList<QSize> sizes = sizesDuringCornerDrag(main);
-    const auto stretched = [&](QSize size) { return size != size.boundedTo(Design); };
+    const auto stretched = [&](QSize size) { return size != size.boundedTo(frame.size()); };
     // Where the window manager leaves the frame to the drag until the button
     // is released (openbox, kwin, xfwm4), the window takes its size back once
     // it is told; mutter is held to the design size by the window's hints.
