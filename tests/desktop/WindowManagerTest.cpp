@@ -337,15 +337,22 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     SizeLog log(main);
     const QList<QSize> sizes = sizesDuringCornerDrag(main);
     const auto stretched = [&](QSize size) { return size != size.boundedTo(frame.size()); };
-    // Where the window manager leaves the frame to the drag until the button
-    // is released (openbox, kwin, xfwm4), the window takes its size back once
-    // it is told; mutter is held to the design size by the window's hints.
+    // mutter is held to the design size by the window's hints. openbox and
+    // kwin keep a maximum size for a maximised window, and xfwm4 refuses
+    // maximise with one: there the frame follows the drag, and the window
+    // takes its size back once the button is released.
     if (windowManager() == "mutter") {
-        EXPECT_FALSE(std::any_of(sizes.begin(), sizes.end(), stretched)) << "stretched during the drag";
+        EXPECT_FALSE(std::any_of(sizes.begin(), sizes.end(), stretched))
+            << "stretched during the drag: " << qPrintable(sizesText(sizes));
     }
     EXPECT_TRUE(waitFor([&] { return restoredToDesignSize() && (log.sizes.isEmpty() || log.sizes.last() == Design); }));
     EXPECT_TRUE(offersMaximise());
     EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
+    // Nothing stays behind to bound the maximised window.
+    x11::requestState(main, "add", "maximized_vert,maximized_horz");
+    EXPECT_TRUE(waitFor([this] { return maximisedOnScreen(); }))
+        << "not maximised after the drag: state " << qPrintable(x11::windowProperty(main, "_NET_WM_STATE"))
+        << ", frame " << qPrintable(rectText(x11::frameRect(main)));
     std::printf("sizes during the drag under %s: plain Qt %s; the main window %s\n", qPrintable(windowManager()),
                 qPrintable(sizesText(plainSizes)), qPrintable(sizesText(sizes)));
 }
