@@ -32,10 +32,10 @@ public:
 };
 std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed);
 
-// Maps a created, hidden window by show (which maps it), the window manager
-// told to put the centre of the frame where the centre of the window was asked
-// for (CenterGravity): the frame is centred where it was asked, whatever its
-// size, without the program knowing it. Elsewhere just show.
+// Shows a created, hidden window by show (which maps it), its WM_NORMAL_HINTS
+// telling the window manager to put the centre of the frame where the centre
+// of the window was asked for (CenterGravity): the frame's centre lands there
+// whatever the frame's size. Elsewhere just calls show.
 void ShowFrameCentredOnWindow(QWidget& window, const std::function<void()>& show);
 
 // The window manager's frame of a mapped top-level window (its own window,

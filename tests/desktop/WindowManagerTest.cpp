@@ -242,6 +242,22 @@ public:
         });
     }
 
+    // Whether another client holds the pointer now, as the window manager
+    // does for the drag of a frame.
+    bool pointerHeldElsewhere()
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+            c_, xcb_grab_pointer(c_, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                 XCB_CURRENT_TIME), nullptr);
+        const bool held = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS)
+            xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+        std::free(reply);
+        xcb_flush(c_);
+        return held;
+    }
+
 private:
     xcb_connection_t* c_;
     xcb_window_t window_;
@@ -256,12 +272,18 @@ QString sizesText(const QList<QSize>& sizes)
     return texts.join(' ');
 }
 
+// The sizes the X server showed a window's frame at during a drag of its
+// corner (the frame can stretch while the window keeps its size), and
+// whether another client (the window manager) held the pointer meanwhile.
+struct CornerDrag {
+    QList<QSize> frameSizes;
+    bool pointerHeldElsewhere = false;
+};
+
 // Drags the bottom right corner of a window's frame down and right as a hand
-// does, step by step, and returns the sizes the X server showed the window's
-// frame at during the drag (the frame can stretch while the window keeps its
-// size), once the window manager had handled each step (and, where
-// asked, once the window had taken a new size).
-QList<QSize> sizesDuringCornerDrag(const QWidget& window, bool waitForEachSize = false)
+// does, step by step, each step once the window manager had handled it (and,
+// where asked, once the window had taken a new size).
+CornerDrag dragCorner(const QWidget& window, bool waitForEachSize = false)
 {
     ManagerFence fence;
     const QRect client = x11::clientRect(window);
@@ -282,7 +304,8 @@ QList<QSize> sizesDuringCornerDrag(const QWidget& window, bool waitForEachSize =
     x11::movePointer(corner);
     EXPECT_TRUE(fence.pass());
     x11::pressButton();
-    QList<QSize> sizes;
+    CornerDrag drag;
+    QList<QSize>& sizes = drag.frameSizes;
     for (int step = 1; step <= 6; ++step) {
         x11::movePointer(corner + QPoint(25, 15) * step);
         EXPECT_TRUE(fence.pass());
@@ -290,10 +313,30 @@ QList<QSize> sizesDuringCornerDrag(const QWidget& window, bool waitForEachSize =
             waitFor([&] { return x11::frameRect(window).size() != (sizes.isEmpty() ? frame.size() : sizes.last()); }, 300);
         sizes << x11::frameRect(window).size();
     }
+    drag.pointerHeldElsewhere = fence.pointerHeldElsewhere();
     x11::releaseButton();
     EXPECT_TRUE(fence.pass());
-    return sizes;
+    return drag;
 }
+
+// The pointer presses a window receives.
+class PressLog : public QObject {
+public:
+    explicit PressLog(QWidget& window) { qApp->installEventFilter(this); window_ = &window; }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_)
+            ++presses;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
 
 TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
 {
@@ -327,7 +370,7 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
         return std::any_of(plainSizes.begin(), plainSizes.end(), [&](QSize size) { return size != plainFrame; });
     };
     for (int attempt = 0; attempt < 3 && !plainStretched(); ++attempt)
-        plainSizes = sizesDuringCornerDrag(plain, true);
+        plainSizes = dragCorner(plain, true).frameSizes;
     ASSERT_TRUE(plainStretched())
         << "the drag did not reach the border of a plain window: " << qPrintable(sizesText(plainSizes));
     plain.close();
@@ -335,7 +378,13 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     main.activateWindow();
     ASSERT_TRUE(waitFor([&] { return main.isActiveWindow(); }));
     SizeLog log(main);
-    const QList<QSize> sizes = sizesDuringCornerDrag(main);
+    PressLog presses(main);
+    const CornerDrag drag = dragCorner(main);
+    const QList<QSize>& sizes = drag.frameSizes;
+    // The press reached the frame, not the window, and the window manager
+    // took the drag (a resize: the frame does not move).
+    EXPECT_EQ(presses.presses, 0) << "the press went to the window";
+    EXPECT_TRUE(drag.pointerHeldElsewhere) << "the window manager did not take the drag";
     const auto stretched = [&](QSize size) { return size != size.boundedTo(frame.size()); };
     // mutter is held to the design size by the window's hints. openbox and
     // kwin keep a maximum size for a maximised window, and xfwm4 refuses
