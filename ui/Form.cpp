@@ -15,6 +15,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Kordex::ui {
 
@@ -148,21 +149,38 @@ void FormBase::centreOnScreen()
 {
     // The whole frame is centred, title bar and borders included. Qt 6.4.2's
     // xcb layer never asks for the frame before mapping (Debian 12), so it is
-    // asked here. The window manager tells its frame before the window is
-    // mapped, or after (kwin): then the window moves once the frame is known.
+    // asked here. A window manager that does not tell it before the window is
+    // mapped (kwin) is asked to keep the frame's centre where the window's
+    // was asked for (showWindow); one that does not even do that has the
+    // window moved once the frame is known.
     const std::optional<QMargins> known = FrameExtents(*this);
     const QMargins frame = known.value_or(QMargins());
     QRect outer(QPoint(), size().grownBy(frame));
     outer.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
     setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
+    centresFrameOnMapping_ = !known && !isVisible();
     if (!known && !frameWatch_) {
         frameWatch_ = WatchFrame(*this, [this] {
             QMetaObject::invokeMethod(this, [this] {
                 frameWatch_.reset();
-                centreOnScreen();
+                if (!frameCentredOnServer())
+                    centreOnScreen();
             }, Qt::QueuedConnection);
         });
     }
+}
+
+bool FormBase::frameCentredOnServer() const
+{
+    const std::optional<QRect> frame = FrameOnServer(*this);
+    if (!frame)
+        return false;
+    // Twice the centres, in whole pixels: within the pixel that halving a
+    // frame's odd size costs.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint offset = QPoint(2 * frame->x() + frame->width(), 2 * frame->y() + frame->height()) -
+                          QPoint(2 * area.x() + area.width(), 2 * area.y() + area.height());
+    return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
 }
 
 void FormBase::prepareFirstShow()
@@ -188,7 +206,11 @@ void FormBase::showWindow()
         ShowEmptyTitle(*this);
     if (!settings_.showInTaskbar)
         KeepOffTaskBar(*this);
-    show();
+    if (centresFrameOnMapping_)
+        ShowFrameCentredOnWindow(*this, [this] { show(); });
+    else
+        show();
+    centresFrameOnMapping_ = false;
     activateWindow();
 }
 
@@ -297,8 +319,10 @@ void FormBase::askForDesignSize()
     // maximised states for a moment, and a resize asked then makes mutter
     // restore the window.
     QMetaObject::invokeMethod(this, [this] {
-        if (keepsDesignSize() && !MaximisedOnServer(*this).value_or(false))
+        if (keepsDesignSize() && !MaximisedOnServer(*this).value_or(false)) {
             resize(restoredSize());
+            applyFixedBorder();
+        }
     }, Qt::QueuedConnection);
 }
 
@@ -331,6 +355,8 @@ void FormBase::applyFixedBorder()
         // Maximised, the window system gives the size.
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setSizeIncrement(0, 0);
+        setBaseSize(0, 0);
     } else if (settings_.maximizeBox) {
         // openbox takes equal minimum and maximum sizes for a window that can
         // neither be resized nor maximised, and drops its maximise action. So
@@ -341,7 +367,25 @@ void FormBase::applyFixedBorder()
         const QSize room = workAreaRoom();
         const bool fitsInside = design.width() < room.width() && design.height() < room.height();
         setMinimumSize(fitsInside ? design : QSize(0, 0));
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // mutter lets the border stretch the frame for a whole drag and takes
+        // no size from the program until the button is released. It keeps no
+        // maximum size or increment for a maximised window, though, and
+        // offers maximise as long as minimum and maximum differ: so there the
+        // width is held by equal bounds, and the height by an increment that
+        // allows no other height short of the largest an X window can have. Not
+        // while mutter still holds the window maximised: Qt resizes a window
+        // to its new maximum, and mutter would restore it (askForDesignSize).
+        if (fitsInside && WindowManagerIsMutter() && !MaximisedOnServer(*this).value_or(false)) {
+            // The largest size of an X window; Qt 6.4.2 writes no larger one.
+            constexpr int LargestHeight = 32767;
+            setMaximumSize(design.width(), LargestHeight);
+            setBaseSize(design);
+            setSizeIncrement(1, LargestHeight - design.height());
+        } else {
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            setSizeIncrement(0, 0);
+            setBaseSize(0, 0);
+        }
     } else {
         setFixedSize(design);
     }

@@ -99,6 +99,7 @@ private:
     void prepareFirstShow();
     void showWindow();
     void centreOnScreen();
+    bool frameCentredOnServer() const;
     void enableAutoScroll();
     void applyAnchors();
     void applyFixedBorder();
@@ -120,6 +121,7 @@ private:
     DialogResult dialogResult_ = DialogResult::None;
     bool loaded_ = false;
     bool closed_ = false;
+    bool centresFrameOnMapping_ = false;
 };
 
 // Shows a form modelessly without owner and discards it once it is closed:

@@ -76,6 +76,20 @@ std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xc
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
 }
 
+// The child of the root that holds window: the window manager's frame of it,
+// or the window itself where it has no frame.
+std::optional<xcb_window_t> topLevelOf(xcb_connection_t* c, xcb_window_t window)
+{
+    for (;;) {
+        const Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr)};
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            return window;
+        window = tree->parent;
+    }
+}
+
 // Hands each event the X server sends the program to a handler, for as long
 // as it lives.
 class EventWatch : public QAbstractNativeEventFilter {
@@ -188,6 +202,55 @@ std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> ch
                                            std::move(changed));
 }
 
+void ShowFrameCentredOnWindow(QWidget& window, const std::function<void()>& show)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created) || window.isVisible()) {
+        show();
+        return;
+    }
+    // Qt 6.4.2 rewrites WM_NORMAL_HINTS with a gravity of its own (static or
+    // north-west) and maps the window in one go; the window manager reads the
+    // hints only once it handles the map. With the server held, the gravity
+    // changed here is what it reads.
+    xcb_grab_server(c);
+    show();
+    const auto id = xcb_window_t(window.winId());
+    const Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr)};
+    // flags, x, y, width, height, minimum, maximum, increments, aspects, base
+    // size, then the gravity.
+    constexpr int Fields = 18;
+    constexpr int GravityField = 17;
+    constexpr uint32_t GravityGiven = 1u << 9;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply.reply) == Fields * 4) {
+        uint32_t hints[Fields];
+        std::memcpy(hints, xcb_get_property_value(reply.reply), sizeof hints);
+        hints[0] |= GravityGiven;
+        hints[GravityField] = XCB_GRAVITY_CENTER;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                            Fields, hints);
+    }
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+}
+
+std::optional<QRect> FrameOnServer(const QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const std::optional<xcb_window_t> frame = topLevelOf(c, xcb_window_t(window.winId()));
+    if (!frame)
+        return std::nullopt;
+    const Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, *frame), nullptr)};
+    if (!geometry)
+        return std::nullopt;
+    const qreal ratio = window.devicePixelRatioF();
+    return QRectF(geometry->x / ratio, geometry->y / ratio, geometry->width / ratio, geometry->height / ratio)
+        .toRect();
+}
+
 void ShowEmptyTitle(QWidget& window)
 {
     xcb_connection_t* const c = connection();
@@ -212,20 +275,13 @@ std::optional<QPoint> PointerOnWindow(const QWidget& window)
     if (!window.testAttribute(Qt::WA_WState_Created) || !window.isVisible())
         return std::nullopt;
     const auto id = xcb_window_t(window.winId());
-    // The child of the root at the pointer is the top-level there: the
-    // window manager's frame of a window, or a window without frame.
-    xcb_window_t topLevel = id;
-    for (;;) {
-        const Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, topLevel), nullptr)};
-        if (!tree)
-            return std::nullopt;
-        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
-            break;
-        topLevel = tree->parent;
-    }
+    // The child of the root at the pointer is the top-level there.
+    const std::optional<xcb_window_t> topLevel = topLevelOf(c, id);
+    if (!topLevel)
+        return std::nullopt;
     const Freed<xcb_query_pointer_reply_t> onScreen{
         xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c, id)), nullptr)};
-    if (!onScreen || onScreen->child != topLevel)
+    if (!onScreen || onScreen->child != *topLevel)
         return std::nullopt;
     const Freed<xcb_query_pointer_reply_t> onWindow{xcb_query_pointer_reply(c, xcb_query_pointer(c, id), nullptr)};
     if (!onWindow || !onWindow->same_screen)
@@ -259,6 +315,26 @@ std::optional<bool> MaximisedOnServer(const QWidget& window)
     const std::vector<xcb_atom_t> states = netWmStates(c, xcb_window_t(window.winId()));
     const auto has = [&](const char* name) { return std::find(states.begin(), states.end(), atom(c, name)) != states.end(); };
     return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+bool WindowManagerIsMutter()
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Freed<xcb_get_property_reply_t> check{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.reply) != 4)
+        return false;
+    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.reply));
+    const Freed<xcb_get_property_reply_t> name{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr)};
+    if (!name || name->format != 8)
+        return false;
+    const QByteArray announced(static_cast<const char*>(xcb_get_property_value(name.reply)),
+                               xcb_get_property_value_length(name.reply));
+    return announced.startsWith("Mutter") || announced == "GNOME Shell" || announced.contains("Muffin");
 }
 
 void KeepOffTaskBar(QWidget& window)

@@ -5,6 +5,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,17 @@ public:
 };
 std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed);
 
+// Shows a created, hidden window by show (which maps it), its WM_NORMAL_HINTS
+// telling the window manager to put the centre of the frame where the centre
+// of the window was asked for (CenterGravity): the frame's centre lands there
+// whatever the frame's size. Elsewhere just calls show.
+void ShowFrameCentredOnWindow(QWidget& window, const std::function<void()>& show);
+
+// The window manager's frame of a mapped top-level window (its own window,
+// title bar and borders included) as the X server holds it now, in screen
+// coordinates; nullopt elsewhere.
+std::optional<QRect> FrameOnServer(const QWidget& window);
+
 // Gives a created window the empty title, where Qt 6.4.2's xcb layer writes
 // the application's name into _NET_WM_NAME.
 void ShowEmptyTitle(QWidget& window);
@@ -45,6 +57,12 @@ std::optional<QPoint> PointerOnWindow(const QWidget& window);
 // Whether the X server holds the window maximised both ways now; nothing on
 // other platforms.
 std::optional<bool> MaximisedOnServer(const QWidget& window);
+
+// Whether the window manager is mutter or one built on it (GNOME Shell,
+// muffin), by the name it announces. It maximises a window past its maximum
+// size and size increments, and offers maximise to any window whose minimum
+// and maximum sizes differ.
+bool WindowManagerIsMutter();
 
 // Keeps a created window that is about to be shown out of task bars and
 // pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER). A window manager drops

@@ -6,7 +6,6 @@
 #include "ui/TextBox.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
@@ -14,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace Kordex {
 namespace {
@@ -56,33 +58,39 @@ QString windowManager()
     return qEnvironmentVariable("KORDEX_WINDOW_MANAGER", QStringLiteral("openbox"));
 }
 
-// Whether the window manager tells a window's frame before the window is
-// mapped: without that, no program can map a centred frame where it stays.
-bool toldFrameBeforeMapping()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED")});
-    xprop.waitForFinished();
-    return xprop.readAllStandardOutput().contains("_NET_REQUEST_FRAME_EXTENTS");
-}
-
-// The positions a window is moved to once it is on screen.
-class MovesAfterMapping : public QObject {
+// The places the X server shows a window's frame at from the moment the
+// window is mapped, each new one once: more than one is a move on screen.
+// Qt's own idea lags behind (it learns where the window manager placed a
+// window only after the window is shown), so the server is asked whenever Qt
+// learns of a move.
+class PlacesOnScreen : public QObject {
 public:
-    explicit MovesAfterMapping(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
-    QList<QPoint> moves;
+    explicit PlacesOnScreen(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    QList<QPoint> places;
+
+    void takeLast() { note(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && watched == window_.windowHandle() && window_.windowHandle()->isExposed())
             mapped_ = true;
-        if (event->type() == QEvent::Move && watched == &window_ && mapped_)
-            moves << window_.pos();
+        if (mapped_ && (event->type() == QEvent::Expose || event->type() == QEvent::Move) &&
+            (watched == &window_ || watched == window_.windowHandle()))
+            note();
         return false;
     }
 
 private:
+    void note()
+    {
+        if (!mapped_)
+            return;
+        const QPoint place = x11::frameRect(window_).topLeft();
+        if (places.isEmpty() || places.last() != place)
+            places << place;
+    }
+
     QWidget& window_;
     bool mapped_ = false;
 };
@@ -91,38 +99,36 @@ private:
 TEST(CenterScreen, TheWholeFrameLiesInTheMiddleOfTheScreenFromTheStart)
 {
     PasswordForm form;
-    MovesAfterMapping log(form);
+    PlacesOnScreen log(form);
     QRect frame;
     QRect client;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const auto offset = [&] { return doubleCentre(frame) - doubleCentre(screen); };
     test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
         ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }));
-        // Where the frame is told only once the window is mapped, it is
-        // centred then.
+        // A manager that neither tells the frame before mapping nor keeps
+        // the centre asked for has the window moved once the frame is known.
         waitFor([&] {
             frame = x11::frameRect(dialog);
             client = x11::clientRect(dialog);
             return std::abs(offset().x()) <= 2 && std::abs(offset().y()) <= 2;
         });
+        log.takeLast();
         dialog.Close();
     });
     form.ShowDialog();
     std::printf("screen %dx%d under %s: frame %dx%d at %d,%d (client %dx%d at %d,%d); centre off by %.1f, %.1f px; "
-                "%d moves after mapping\n",
+                "%d places on screen\n",
                 screen.width(), screen.height(), qPrintable(windowManager()), frame.width(), frame.height(),
                 frame.x(), frame.y(), client.width(), client.height(), client.x(), client.y(), offset().x() / 2.0,
-                offset().y() / 2.0, int(log.moves.size()));
+                offset().y() / 2.0, int(log.places.size()));
     EXPECT_GT(frame.height(), client.height()) << "no title bar";
     EXPECT_LE(std::abs(offset().x()), 2);
     EXPECT_LE(std::abs(offset().y()), 2);
-    // Mapped where it stays: the frame was known before the window was shown.
-    if (toldFrameBeforeMapping())
-        EXPECT_EQ(log.moves, QList<QPoint>{}) << "moved after mapping";
-    else
-        std::printf("not checked under %s: it offers no frame request, so it tells no program the frame before the "
-                    "window is mapped\n",
-                    qPrintable(windowManager()));
+    // Mapped where it stays, under every manager: the frame was known before
+    // the window was shown, or the manager kept the frame's centre where the
+    // window's was asked for.
+    EXPECT_EQ(log.places.size(), 1) << "moved on screen after mapping";
 }
 
 // A window that counts the sizes it is given.
@@ -203,47 +209,201 @@ TEST_F(MainWindowFrameTest, MaximisesAgainAfterEveryRestore)
     }
 }
 
+// Passed once the window manager has handled everything the X server sent
+// it before: it answers a configure request of an unmapped window of the
+// test's own, in turn.
+class ManagerFence {
+public:
+    ManagerFence() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        window_ = xcb_generate_id(c_);
+        const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+        xcb_flush(c_);
+    }
+    ~ManagerFence() { xcb_disconnect(c_); }
+
+    bool pass()
+    {
+        // A request that changes nothing goes unanswered: each one moves the
+        // window by a pixel.
+        x_ = 1 - x_;
+        xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_X, &x_);
+        xcb_flush(c_);
+        bool answered = false;
+        return waitFor([&] {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+                answered = answered || (event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY;
+                std::free(event);
+            }
+            return answered;
+        });
+    }
+
+    // Whether another client holds the pointer now, as the window manager
+    // does for the drag of a frame.
+    bool pointerHeldElsewhere()
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+            c_, xcb_grab_pointer(c_, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                 XCB_CURRENT_TIME), nullptr);
+        const bool held = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS)
+            xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+        std::free(reply);
+        xcb_flush(c_);
+        return held;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t window_;
+    uint32_t x_ = 0;
+};
+
+QString sizesText(const QList<QSize>& sizes)
+{
+    QStringList texts;
+    for (QSize size : sizes)
+        texts << QString("%1x%2").arg(size.width()).arg(size.height());
+    return texts.join(' ');
+}
+
+// The sizes the X server showed a window's frame at during a drag of its
+// corner (the frame can stretch while the window keeps its size), and
+// whether another client (the window manager) held the pointer meanwhile.
+struct CornerDrag {
+    QList<QSize> frameSizes;
+    bool pointerHeldElsewhere = false;
+};
+
+// Drags the bottom right corner of a window's frame down and right as a hand
+// does, step by step, each step once the window manager had handled it (and,
+// where asked, once the window had taken a new size).
+CornerDrag dragCorner(const QWidget& window, bool waitForEachSize = false)
+{
+    ManagerFence fence;
+    const QRect client = x11::clientRect(window);
+    const QRect frame = x11::frameRect(window);
+    // Just outside the client area, into the frame's visible border as far
+    // as 2 px: mutter takes a press for a resize only within 2 px of the
+    // client's edge, though its invisible border reaches 10 px further; kwin's
+    // frame has no side or bottom border, and takes a press just beyond it.
+    const QStringList extents = x11::windowProperty(window, "_NET_FRAME_EXTENTS").split(", ");
+    const auto intoBorder = [&](int side) {
+        return std::clamp((extents.value(side).toInt() + 1) / 2, 1, 2);
+    };
+    const QPoint corner = client.bottomRight() + QPoint(intoBorder(1), intoBorder(3));  // right, bottom
+    // The pointer comes by way of the next pixel, as a hand's does: mutter
+    // takes a press for a resize only where it has seen the pointer over the
+    // border.
+    x11::movePointer(corner - QPoint(1, 1));
+    x11::movePointer(corner);
+    EXPECT_TRUE(fence.pass());
+    x11::pressButton();
+    CornerDrag drag;
+    QList<QSize>& sizes = drag.frameSizes;
+    for (int step = 1; step <= 6; ++step) {
+        x11::movePointer(corner + QPoint(25, 15) * step);
+        EXPECT_TRUE(fence.pass());
+        if (waitForEachSize)
+            waitFor([&] { return x11::frameRect(window).size() != (sizes.isEmpty() ? frame.size() : sizes.last()); }, 300);
+        sizes << x11::frameRect(window).size();
+    }
+    drag.pointerHeldElsewhere = fence.pointerHeldElsewhere();
+    x11::releaseButton();
+    EXPECT_TRUE(fence.pass());
+    return drag;
+}
+
+// The pointer presses a window receives.
+class PressLog : public QObject {
+public:
+    explicit PressLog(QWidget& window) { qApp->installEventFilter(this); window_ = &window; }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_)
+            ++presses;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
 TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
 {
     restore();
     // Wholly on the screen, where no manager moves it to keep it there.
     const QRect screen = main.screen()->geometry();
+    const QPoint place = screen.topLeft() + QPoint(100, 100);
     const QRect placed = x11::frameRect(main);
-    main.move(screen.topLeft() + QPoint(100, 100));
+    main.move(place);
     ASSERT_TRUE(waitFor([&] {
         const QRect moved = x11::frameRect(main);
         return moved != placed && screen.contains(moved) && restoredToDesignSize();
     }));
-    SizeLog log(main);
     const QRect frame = x11::frameRect(main);
-    const QRect client = x11::clientRect(main);
-    // The bottom right corner of the frame, just outside the client area:
-    // mutter takes a press for a resize only within 2 px of the client's
-    // edge, though its frame reaches 10 px further; kwin's frame has no side
-    // or bottom border, and takes a press just beyond the frame.
-    const auto intoBorder = [](int border) { return std::clamp((border + 1) / 2, 1, 2); };
-    const QPoint corner = client.bottomRight() + QPoint(intoBorder(frame.right() - client.right()),
-                                                        intoBorder(frame.bottom() - client.bottom()));
-    // As a hand drags: step by step, the window answering in between. The
-    // pointer comes by way of the next pixel, as a hand's does: mutter takes
-    // a press for a resize only where it has seen the pointer over the
-    // border. A drag that still misses is tried again.
-    for (int attempt = 0; attempt < 3 && log.sizes.isEmpty(); ++attempt) {
-        x11::movePointer(corner - QPoint(1, 1));
-        x11::movePointer(corner);
-        x11::pressButton();
-        for (int step = 1; step <= 6; ++step) {
-            x11::movePointer(corner + QPoint(25, 15) * step);
-            waitFor([&] { return log.sizes.size() >= step; }, 300);
-        }
-        x11::releaseButton();
+
+    // A plain Qt window of the same size, its corner clear of the main
+    // window (mutter keeps the main window on top): the same drag reaches
+    // its border, and the window manager stretches it.
+    QWidget plain;
+    plain.resize(Design);
+    plain.show();
+    ASSERT_TRUE(waitFor([&] { return plain.isActiveWindow(); }));
+    const QRect client = x11::clientRect(main).translated(460, 0);
+    plain.setGeometry(client);
+    ASSERT_TRUE(waitFor([&] { return x11::clientRect(plain) == client; }))
+        << qPrintable(rectText(x11::clientRect(plain))) << " instead of " << qPrintable(rectText(client));
+    const QSize plainFrame = x11::frameRect(plain).size();
+    // A drag that misses the border is tried again.
+    QList<QSize> plainSizes;
+    const auto plainStretched = [&] {
+        return std::any_of(plainSizes.begin(), plainSizes.end(), [&](QSize size) { return size != plainFrame; });
+    };
+    for (int attempt = 0; attempt < 3 && !plainStretched(); ++attempt)
+        plainSizes = dragCorner(plain, true).frameSizes;
+    ASSERT_TRUE(plainStretched())
+        << "the drag did not reach the border of a plain window: " << qPrintable(sizesText(plainSizes));
+    plain.close();
+
+    main.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return main.isActiveWindow(); }));
+    SizeLog log(main);
+    PressLog presses(main);
+    const CornerDrag drag = dragCorner(main);
+    const QList<QSize>& sizes = drag.frameSizes;
+    // The press reached the frame, not the window, and the window manager
+    // took the drag (a resize: the frame does not move).
+    EXPECT_EQ(presses.presses, 0) << "the press went to the window";
+    EXPECT_TRUE(drag.pointerHeldElsewhere) << "the window manager did not take the drag";
+    const auto stretched = [&](QSize size) { return size != size.boundedTo(frame.size()); };
+    // mutter is held to the design size by the window's hints. openbox and
+    // kwin keep a maximum size for a maximised window, and xfwm4 refuses
+    // maximise with one: there the frame follows the drag, and the window
+    // takes its size back once the button is released.
+    if (windowManager() == "mutter") {
+        EXPECT_FALSE(std::any_of(sizes.begin(), sizes.end(), stretched))
+            << "stretched during the drag: " << qPrintable(sizesText(sizes));
     }
-    // The window manager lets the border be dragged (it must, to offer
-    // maximise); the window takes its size back.
-    ASSERT_TRUE(waitFor([&] { return !log.sizes.isEmpty(); })) << "the drag did not reach the border";
-    EXPECT_TRUE(waitFor([&] { return restoredToDesignSize() && log.sizes.last() == Design; }));
+    EXPECT_TRUE(waitFor([&] { return restoredToDesignSize() && (log.sizes.isEmpty() || log.sizes.last() == Design); }));
     EXPECT_TRUE(offersMaximise());
     EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
+    // Nothing stays behind to bound the maximised window.
+    x11::requestState(main, "add", "maximized_vert,maximized_horz");
+    EXPECT_TRUE(waitFor([this] { return maximisedOnScreen(); }))
+        << "not maximised after the drag: state " << qPrintable(x11::windowProperty(main, "_NET_WM_STATE"))
+        << ", frame " << qPrintable(rectText(x11::frameRect(main)));
+    std::printf("sizes during the drag under %s: plain Qt %s; the main window %s\n", qPrintable(windowManager()),
+                qPrintable(sizesText(plainSizes)), qPrintable(sizesText(sizes)));
 }
 
 TEST_F(MainWindowFrameTest, HasNoTaskBarEntryAndItsCaption)
