@@ -58,8 +58,11 @@ QString windowManager()
 
 // Whether the window manager tells a window's frame before the window is
 // mapped: without that, no program can map a centred frame where it stays.
+// fluxbox lists the frame request and never answers it.
 bool toldFrameBeforeMapping()
 {
+    if (windowManager() == "fluxbox")
+        return false;
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED")});
     xprop.waitForFinished();
@@ -120,8 +123,8 @@ TEST(CenterScreen, TheWholeFrameLiesInTheMiddleOfTheScreenFromTheStart)
     if (toldFrameBeforeMapping())
         EXPECT_EQ(log.moves, QList<QPoint>{}) << "moved after mapping";
     else
-        std::printf("not checked under %s: it offers no frame request, so it tells no program the frame before the "
-                    "window is mapped\n",
+        std::printf("not checked under %s: it answers no frame request, so it tells no program the frame before "
+                    "the window is mapped\n",
                     qPrintable(windowManager()));
 }
 
