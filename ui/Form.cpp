@@ -29,6 +29,7 @@ FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
     MapFontFamilies();
     Accessibility::ServeInterfaces();
+    KeepWindowPlacesTrue();
 }
 
 FormBase::~FormBase() = default;

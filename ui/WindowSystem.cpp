@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -277,6 +278,52 @@ void KeepOffTaskBar(QWidget& window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
                         states.data());
     xcb_flush(c);
+}
+
+namespace {
+// Qt 6.4.2's xcb layer takes the place in a window manager's synthetic
+// ConfigureNotify at its word, as the ICCCM allows. icewm names there the
+// place a dialog asked for, while its frame holds the dialog a title bar's
+// height (19 px) higher: Qt then put popups, and its own map of the screen,
+// that far off. The real place is read from the X server before Qt reads the
+// event.
+class TruePlaces : public QObject, public QAbstractNativeEventFilter {
+public:
+    // Goes with the application, whose every window's events pass it.
+    explicit TruePlaces(QCoreApplication& application) : QObject(&application)
+    {
+        application.installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto& event = *static_cast<xcb_generic_event_t*>(message);
+        const bool synthetic = event.response_type & 0x80;
+        if (!synthetic || (event.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
+            return false;
+        auto& notify = reinterpret_cast<xcb_configure_notify_event_t&>(event);
+        xcb_connection_t* const c = connection();
+        const xcb_window_t root = c ? rootOf(c, notify.window) : xcb_window_t(XCB_WINDOW_NONE);
+        if (root == XCB_WINDOW_NONE)
+            return false;
+        const Freed<xcb_translate_coordinates_reply_t> place{xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, notify.window, root, 0, 0), nullptr)};
+        if (place) {
+            notify.x = place->dst_x;
+            notify.y = place->dst_y;
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void KeepWindowPlacesTrue()
+{
+    static QPointer<TruePlaces> installed;
+    if (!installed && connection())
+        installed = new TruePlaces(*QCoreApplication::instance());
 }
 
 }  // namespace Kordex::ui

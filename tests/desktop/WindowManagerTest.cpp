@@ -143,6 +143,31 @@ protected:
     }
 };
 
+// The frame of a maximised window: the work area. icewm lays the borders of
+// a maximised window past the work area, a plain Qt window's as well: there
+// the frame must be the one a plain Qt window gets.
+QRect maximisedFrame(const QScreen& screen)
+{
+    const QRect workArea = screen.availableGeometry();
+    if (windowManager() != "icewm")
+        return workArea;
+    static const QRect plain = [&] {
+        QWidget window;
+        window.showMaximized();
+        QRect frame;
+        waitFor([&] {
+            frame = x11::frameRect(window);
+            return x11::windowProperty(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
+                   frame.contains(workArea);
+        });
+        std::printf("a plain Qt window maximised under %s: frame %dx%d at %d,%d in the work area %dx%d at %d,%d\n",
+                    qPrintable(windowManager()), frame.width(), frame.height(), frame.x(), frame.y(),
+                    workArea.width(), workArea.height(), workArea.x(), workArea.y());
+        return frame;
+    }();
+    return plain;
+}
+
 class MainWindowFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -169,7 +194,7 @@ protected:
         const QString state = x11::windowProperty(main, "_NET_WM_STATE");
         return main.isMaximized() && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
                state.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
-               x11::frameRect(main) == main.screen()->availableGeometry();
+               x11::frameRect(main) == maximisedFrame(*main.screen());
     }
     // Restored, the window has its design size where that fits the work
     // area; on a smaller screen the window manager fits it in, and nothing
