@@ -102,6 +102,7 @@ private:
     void enableAutoScroll();
     void applyAnchors();
     void applyFixedBorder();
+    void noteSizeByTiler();
     bool keepsDesignSize() const;
     QSize restoredSize() const;
     void askForDesignSize();
@@ -120,6 +121,8 @@ private:
     DialogResult dialogResult_ = DialogResult::None;
     bool loaded_ = false;
     bool closed_ = false;
+    // The window manager tiles the window: its size is the manager's alone.
+    bool sizedByTiler_ = false;
 };
 
 // Shows a form modelessly without owner and discards it once it is closed:
