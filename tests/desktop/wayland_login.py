@@ -6,10 +6,10 @@ argument with only WAYLAND_DISPLAY set, as on a Wayland-only desktop. Reads
 the compositor's own window list (swaymsg -t get_tree) and its screenshots
 (grim): the login dialog comes up as a Wayland window of the program's app id,
 real keys from a virtual keyboard (wtype) log in, the main window comes up in
-its place, filling the tile sway gives it, and closing it ends the run with 0. Started as a launcher starts
-it, with an activation token, the program hands the token back with its login
-dialog (as its protocol log shows), which ends the launcher's start-up
-feedback.
+its place, filling the tile sway gives it, and closing it ends the run with 0.
+Started as a launcher starts it, with an activation token, the program hands
+the token back with its login dialog (as its protocol log shows), which ends
+the launcher's start-up feedback.
 """
 
 import json
