@@ -23,6 +23,26 @@ using namespace ui;
 namespace x11 = test::x11;
 using test::waitFor;
 
+// The window manager the desktop tier runs under (desktop-session --wm).
+QString windowManager()
+{
+    return qEnvironmentVariable("KORDEX_WINDOW_MANAGER", QStringLiteral("openbox"));
+}
+
+// i3 draws its frames but announces none of them (_NET_FRAME_EXTENTS), for
+// any program's windows.
+bool tellsNoFrame()
+{
+    return windowManager() == "i3";
+}
+
+// i3 tiles a normal window over its workspace and ignores requests to
+// maximise or restore it: the size is the manager's.
+bool tiles()
+{
+    return windowManager() == "i3";
+}
+
 // The login dialog under a real window manager: it is framed, it is the
 // active window, and keys typed on the X server reach its password box.
 TEST(WindowManagerTest, FramedDialogTakesRealKeys)
@@ -41,7 +61,10 @@ TEST(WindowManagerTest, FramedDialogTakesRealKeys)
     });
     form.ShowDialog();
     EXPECT_EQ(typed, QStringLiteral("kapı"));
-    EXPECT_FALSE(frame.isEmpty()) << "the window manager gave the dialog no frame";
+    if (tellsNoFrame())
+        std::printf("frame not checked under %s: it announces no window's frame\n", qPrintable(windowManager()));
+    else
+        EXPECT_FALSE(frame.isEmpty()) << "the window manager gave the dialog no frame";
 }
 
 // Twice the centre of a rectangle, exact in whole pixels.
@@ -50,11 +73,6 @@ QPoint doubleCentre(const QRect& r)
     return {2 * r.x() + r.width(), 2 * r.y() + r.height()};
 }
 
-// The window manager the desktop tier runs under (desktop-session --wm).
-QString windowManager()
-{
-    return qEnvironmentVariable("KORDEX_WINDOW_MANAGER", QStringLiteral("openbox"));
-}
 
 // Whether the window manager tells a window's frame before the window is
 // mapped: without that, no program can map a centred frame where it stays.
@@ -102,10 +120,12 @@ TEST(CenterScreen, TheWholeFrameLiesInTheMiddleOfTheScreenFromTheStart)
     test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
         ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }));
         // Where the frame is told only once the window is mapped, it is
-        // centred then.
+        // centred then; where it is never told, the frame is only awaited.
         waitFor([&] {
             frame = x11::frameRect(dialog);
             client = x11::clientRect(dialog);
+            if (tellsNoFrame())
+                return frame != client;
             return std::abs(offset().x()) <= 2 && std::abs(offset().y()) <= 2;
         });
         dialog.Close();
@@ -117,6 +137,12 @@ TEST(CenterScreen, TheWholeFrameLiesInTheMiddleOfTheScreenFromTheStart)
                 frame.x(), frame.y(), client.width(), client.height(), client.x(), client.y(), offset().x() / 2.0,
                 offset().y() / 2.0, int(log.moves.size()));
     EXPECT_GT(frame.height(), client.height()) << "no title bar";
+    if (tellsNoFrame()) {
+        // It puts the frame's corner where the window was asked to lie: no
+        // program that is told no frame can centre the frame.
+        std::printf("centring not checked under %s: it announces no frame\n", qPrintable(windowManager()));
+        return;
+    }
     EXPECT_LE(std::abs(offset().x()), 2);
     EXPECT_LE(std::abs(offset().y()), 2);
     // Mapped where it stays: the frame was known before the window was shown.
@@ -220,6 +246,8 @@ protected:
 
 TEST_F(MainWindowFrameTest, MaximisesAgainAfterEveryRestore)
 {
+    if (tiles())
+        GTEST_SKIP() << windowManager().toStdString() << " tiles the window and restores no window";
     EXPECT_TRUE(offersMaximise());
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
@@ -233,6 +261,8 @@ TEST_F(MainWindowFrameTest, MaximisesAgainAfterEveryRestore)
 
 TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
 {
+    if (tiles())
+        GTEST_SKIP() << windowManager().toStdString() << " tiles the window and restores no window";
     restore();
     // Wholly on the screen, where no manager moves it to keep it there.
     const QRect screen = main.screen()->geometry();
@@ -272,6 +302,32 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     EXPECT_TRUE(waitFor([&] { return restoredToDesignSize() && log.sizes.last() == Design; }));
     EXPECT_TRUE(offersMaximise());
     EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
+}
+
+// A tiling manager shares the screen out between the windows on it: the
+// main window takes each tile it is given, smaller than its design size or
+// larger, and never asks for its design size back.
+TEST_F(MainWindowFrameTest, TakesEveryTileItIsGiven)
+{
+    if (!tiles())
+        GTEST_SKIP() << "only a tiling manager shares the screen out";
+    const QRect whole = x11::clientRect(main);
+    SizeLog log(main);
+    const auto tiledAs = [&](auto fits) {
+        const QRect tile = x11::clientRect(main);
+        return fits(tile) && main.size() == tile.size() && !log.sizes.isEmpty() && log.sizes.last() == tile.size();
+    };
+    {
+        QWidget beside;
+        beside.setWindowTitle("Beside");
+        beside.show();
+        ASSERT_TRUE(waitFor([&] { return tiledAs([&](const QRect& tile) { return tile.width() < whole.width() / 2; }); }))
+            << "not given half the screen: " << qPrintable(rectText(x11::clientRect(main)));
+    }
+    ASSERT_TRUE(waitFor([&] { return tiledAs([&](const QRect& tile) { return tile == whole; }); }))
+        << "not given the whole screen back: " << qPrintable(rectText(x11::clientRect(main)));
+    EXPECT_FALSE(log.sizes.contains(Design)) << "asked for its design size";
+    EXPECT_TRUE(maximisedOnScreen());
 }
 
 TEST_F(MainWindowFrameTest, HasNoTaskBarEntryAndItsCaption)
