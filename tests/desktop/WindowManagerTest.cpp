@@ -13,8 +13,10 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Kordex {
 namespace {
@@ -43,6 +45,16 @@ bool tiles()
     return windowManager() == "i3";
 }
 
+// Whether the X server sends the keys to this window now.
+bool holdsInputFocus(const QWidget& window)
+{
+    xcb_connection_t* const c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_input_focus_reply_t* const focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool held = focus && focus->focus == xcb_window_t(window.winId());
+    std::free(focus);
+    return held;
+}
+
 // The login dialog under a real window manager: it is framed, it is the
 // active window, and keys typed on the X server reach its password box.
 TEST(WindowManagerTest, FramedDialogTakesRealKeys)
@@ -51,7 +63,9 @@ TEST(WindowManagerTest, FramedDialogTakesRealKeys)
     QString typed;
     QString frame;
     test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
-        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &dialog; }));
+        // Qt may take the dialog for active before the X server holds the
+        // focus there (fluxbox): keys typed then went to the root window.
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &dialog && holdsInputFocus(dialog); }));
         frame = x11::windowProperty(dialog, "_NET_FRAME_EXTENTS");
         auto* box = test::child<ui::TextBox>(dialog, "PasswordBox");
         x11::typeText(QStringLiteral("kapı"));
