@@ -284,8 +284,8 @@ namespace {
 // Qt 6.4.2's xcb layer takes the place in a window manager's synthetic
 // ConfigureNotify at its word, as the ICCCM allows. icewm names there the
 // place a dialog asked for, while its frame holds the dialog a title bar's
-// height (19 px) higher: Qt then put popups, and its own map of the screen,
-// that far off. The real place is read from the X server before Qt reads the
+// height (19 px) higher: Qt then placed popups and message boxes by the
+// wrong place, and its own map of the screen was that far off. The real place is read from the X server before Qt reads the
 // event.
 class TruePlaces : public QObject, public QAbstractNativeEventFilter {
 public:
