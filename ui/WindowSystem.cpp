@@ -285,8 +285,8 @@ namespace {
 // ConfigureNotify at its word, as the ICCCM allows. icewm names there the
 // place a dialog asked for, while its frame holds the dialog a title bar's
 // height (19 px) higher: Qt then placed popups and message boxes by the
-// wrong place, and its own map of the screen was that far off. The real place is read from the X server before Qt reads the
-// event.
+// wrong place, and its own map of the screen was that far off. The real
+// place is read from the X server before Qt reads the event.
 class TruePlaces : public QObject, public QAbstractNativeEventFilter {
 public:
     // Goes with the application, whose every window's events pass it.
