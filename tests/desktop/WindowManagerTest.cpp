@@ -87,7 +87,6 @@ QPoint doubleCentre(const QRect& r)
     return {2 * r.x() + r.width(), 2 * r.y() + r.height()};
 }
 
-
 // Whether the window manager tells a window's frame before the window is
 // mapped: without that, no program can map a centred frame where it stays.
 // fluxbox lists the frame request and never answers it.
