@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +31,7 @@ FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
     MapFontFamilies();
     Accessibility::ServeInterfaces();
+    KeepWindowPlacesTrue();
 }
 
 FormBase::~FormBase() = default;
@@ -302,6 +304,7 @@ void FormBase::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
+        noteSizeByTiler();
         applyFixedBorder();
         if (keepsDesignSize())
             askForDesignSize();
@@ -326,9 +329,23 @@ void FormBase::askForDesignSize()
     }, Qt::QueuedConnection);
 }
 
+void FormBase::noteSizeByTiler()
+{
+    // A Wayland compositor that answers a window's first request to be
+    // maximised, before the window is first on screen, with another state
+    // tiles it (sway): the tile's size is the compositor's, and a window that
+    // took back its design size would fill only part of its tile. Qt 6.4.2
+    // does not report xdg-shell's tiled states. X11 tiling managers leave
+    // the maximised state as asked (i3) or set it themselves (sway's XWayland).
+    if (QGuiApplication::platformName() == QLatin1String("wayland") &&
+        settings_.windowState == FormWindowState::Maximized && !(windowState() & Qt::WindowMaximized) &&
+        windowHandle() && !windowHandle()->isExposed())
+        sizedByTiler_ = true;
+}
+
 bool FormBase::keepsDesignSize() const
 {
-    return settings_.formBorderStyle != FormBorderStyle::Sizable &&
+    return !sizedByTiler_ && settings_.formBorderStyle != FormBorderStyle::Sizable &&
            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 

@@ -103,6 +103,7 @@ private:
     void enableAutoScroll();
     void applyAnchors();
     void applyFixedBorder();
+    void noteSizeByTiler();
     bool keepsDesignSize() const;
     QSize restoredSize() const;
     void askForDesignSize();
@@ -122,6 +123,8 @@ private:
     bool loaded_ = false;
     bool closed_ = false;
     bool centresFrameOnMapping_ = false;
+    // The window manager tiles the window: its size is the manager's alone.
+    bool sizedByTiler_ = false;
 };
 
 // Shows a form modelessly without owner and discards it once it is closed:

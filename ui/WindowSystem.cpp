@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace Kordex::ui {
@@ -353,6 +355,75 @@ void KeepOffTaskBar(QWidget& window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
                         states.data());
     xcb_flush(c);
+}
+
+namespace {
+// Qt 6.4.2's xcb layer takes the place in a window manager's synthetic
+// ConfigureNotify at its word, as the ICCCM allows. icewm names there, as it
+// maps a dialog, the place the dialog asked for, while its frame holds the
+// dialog a title bar's height (19 px) higher: Qt then placed popups and
+// message boxes by the wrong place, and its own map of the screen was that
+// far off. So until a window is mapped, the real place is read from the X
+// server before Qt reads the event. Once it is on screen, the manager's word
+// stands, as Qt takes it: a manager may tell of a move before its frame has
+// got there, and a place read then would be the old one.
+class TruePlaces : public QObject, public QAbstractNativeEventFilter {
+public:
+    // Goes with the application, whose every window's events pass it.
+    explicit TruePlaces(QCoreApplication& application) : QObject(&application)
+    {
+        application.installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto& event = *static_cast<xcb_generic_event_t*>(message);
+        switch (event.response_type & 0x7f) {
+        case XCB_MAP_NOTIFY:
+            mapped_.insert(reinterpret_cast<const xcb_map_notify_event_t&>(event).window);
+            break;
+        case XCB_UNMAP_NOTIFY:
+            mapped_.erase(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window);
+            break;
+        case XCB_DESTROY_NOTIFY:
+            mapped_.erase(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+            break;
+        case XCB_CONFIGURE_NOTIFY:
+            if (event.response_type & 0x80)
+                placeTruly(reinterpret_cast<xcb_configure_notify_event_t&>(event));
+            break;
+        }
+        return false;
+    }
+
+private:
+    void placeTruly(xcb_configure_notify_event_t& notify) const
+    {
+        xcb_connection_t* const c = connection();
+        if (!c || mapped_.count(notify.window))
+            return;
+        // One question only, as the event passes: the root of the first
+        // screen, where Qt's windows lie; a window elsewhere is left alone.
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const Freed<xcb_translate_coordinates_reply_t> place{xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, notify.window, root, 0, 0), nullptr)};
+        if (place && place->same_screen) {
+            notify.x = place->dst_x;
+            notify.y = place->dst_y;
+        }
+    }
+
+    std::set<xcb_window_t> mapped_;
+};
+}  // namespace
+
+void KeepWindowPlacesTrue()
+{
+    static QPointer<TruePlaces> installed;
+    if (!installed && connection())
+        installed = new TruePlaces(*QCoreApplication::instance());
 }
 
 }  // namespace Kordex::ui

@@ -69,4 +69,10 @@ bool WindowManagerIsMutter();
 // the states of a window it no longer shows, so this goes before every show.
 void KeepOffTaskBar(QWidget& window);
 
+// Keeps Qt's idea of where each top-level window lies true to the X server,
+// from the first call on, for the whole program: where a window manager's
+// synthetic ConfigureNotify names another place than the one it gave the
+// window (icewm, for a dialog), the place the X server holds is passed on.
+void KeepWindowPlacesTrue();
+
 }  // namespace Kordex::ui

@@ -237,6 +237,9 @@ TEST_F(HoverTest, AReportOpeningAndClosingElsewhereRaisesNeitherLeaveNorHover)
 
 TEST_F(HoverTest, AReportOpeningUnderThePointerIsALeaveAndClosingItANewEntry)
 {
+    if (qEnvironmentVariable("KORDEX_WINDOW_MANAGER") == "i3")
+        GTEST_SKIP() << "i3 tiles the form over the whole screen: the report opens in the screen's middle, away "
+                        "from the form's middle button";
     restOn(*form.MiddleButton, "hover MiddleButton");
     whenReportShows([&](QMessageBox& box) {
         EXPECT_TRUE(x11::frameRect(box).contains(QCursor::pos())) << "the report did not open under the pointer";

@@ -12,7 +12,6 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
-
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -25,6 +24,36 @@ using namespace ui;
 namespace x11 = test::x11;
 using test::waitFor;
 
+// The window manager the desktop tier runs under (desktop-session --wm).
+QString windowManager()
+{
+    return qEnvironmentVariable("KORDEX_WINDOW_MANAGER", QStringLiteral("openbox"));
+}
+
+// i3 draws its frames but announces none of them (_NET_FRAME_EXTENTS), for
+// any program's windows.
+bool tellsNoFrame()
+{
+    return windowManager() == "i3";
+}
+
+// i3 tiles a normal window over its workspace and ignores requests to
+// maximise or restore it: the size is the manager's.
+bool tiles()
+{
+    return windowManager() == "i3";
+}
+
+// Whether the X server sends the keys to this window now.
+bool holdsInputFocus(const QWidget& window)
+{
+    xcb_connection_t* const c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_input_focus_reply_t* const focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool held = focus && focus->focus == xcb_window_t(window.winId());
+    std::free(focus);
+    return held;
+}
+
 // The login dialog under a real window manager: it is framed, it is the
 // active window, and keys typed on the X server reach its password box.
 TEST(WindowManagerTest, FramedDialogTakesRealKeys)
@@ -33,7 +62,9 @@ TEST(WindowManagerTest, FramedDialogTakesRealKeys)
     QString typed;
     QString frame;
     test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
-        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &dialog; }));
+        // Qt may take the dialog for active before the X server holds the
+        // focus there (fluxbox): keys typed then went to the root window.
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &dialog && holdsInputFocus(dialog); }));
         frame = x11::windowProperty(dialog, "_NET_FRAME_EXTENTS");
         auto* box = test::child<ui::TextBox>(dialog, "PasswordBox");
         x11::typeText(QStringLiteral("kapı"));
@@ -43,19 +74,16 @@ TEST(WindowManagerTest, FramedDialogTakesRealKeys)
     });
     form.ShowDialog();
     EXPECT_EQ(typed, QStringLiteral("kapı"));
-    EXPECT_FALSE(frame.isEmpty()) << "the window manager gave the dialog no frame";
+    if (tellsNoFrame())
+        std::printf("frame not checked under %s: it announces no window's frame\n", qPrintable(windowManager()));
+    else
+        EXPECT_FALSE(frame.isEmpty()) << "the window manager gave the dialog no frame";
 }
 
 // Twice the centre of a rectangle, exact in whole pixels.
 QPoint doubleCentre(const QRect& r)
 {
     return {2 * r.x() + r.width(), 2 * r.y() + r.height()};
-}
-
-// The window manager the desktop tier runs under (desktop-session --wm).
-QString windowManager()
-{
-    return qEnvironmentVariable("KORDEX_WINDOW_MANAGER", QStringLiteral("openbox"));
 }
 
 // The places the X server shows a window's frame at from the moment the
@@ -107,10 +135,13 @@ TEST(CenterScreen, TheWholeFrameLiesInTheMiddleOfTheScreenFromTheStart)
     test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
         ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }));
         // A manager that neither tells the frame before mapping nor keeps
-        // the centre asked for has the window moved once the frame is known.
+        // the centre asked for has the window moved once the frame is known;
+        // where the frame is never told, it is only awaited.
         waitFor([&] {
             frame = x11::frameRect(dialog);
             client = x11::clientRect(dialog);
+            if (tellsNoFrame())
+                return frame != client;
             return std::abs(offset().x()) <= 2 && std::abs(offset().y()) <= 2;
         });
         log.takeLast();
@@ -123,6 +154,12 @@ TEST(CenterScreen, TheWholeFrameLiesInTheMiddleOfTheScreenFromTheStart)
                 frame.x(), frame.y(), client.width(), client.height(), client.x(), client.y(), offset().x() / 2.0,
                 offset().y() / 2.0, int(log.places.size()));
     EXPECT_GT(frame.height(), client.height()) << "no title bar";
+    if (tellsNoFrame()) {
+        // It puts the frame's corner where the window was asked to lie: no
+        // program that is told no frame can centre the frame.
+        std::printf("centring not checked under %s: it announces no frame\n", qPrintable(windowManager()));
+        return;
+    }
     EXPECT_LE(std::abs(offset().x()), 2);
     EXPECT_LE(std::abs(offset().y()), 2);
     // Mapped where it stays, under every manager: the frame was known before
@@ -145,6 +182,31 @@ protected:
         return false;
     }
 };
+
+// The frame of a maximised window: the work area. icewm lays the borders of
+// a maximised window past the work area, a plain Qt window's as well: there
+// the frame must be the one a plain Qt window gets.
+QRect maximisedFrame(const QScreen& screen)
+{
+    const QRect workArea = screen.availableGeometry();
+    if (windowManager() != "icewm")
+        return workArea;
+    static const QRect plain = [&] {
+        QWidget window;
+        window.showMaximized();
+        QRect frame;
+        waitFor([&] {
+            frame = x11::frameRect(window);
+            return x11::windowProperty(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
+                   frame.contains(workArea);
+        });
+        std::printf("a plain Qt window maximised under %s: frame %dx%d at %d,%d in the work area %dx%d at %d,%d\n",
+                    qPrintable(windowManager()), frame.width(), frame.height(), frame.x(), frame.y(),
+                    workArea.width(), workArea.height(), workArea.x(), workArea.y());
+        return frame;
+    }();
+    return plain;
+}
 
 class MainWindowFrameTest : public ::testing::Test {
 protected:
@@ -172,7 +234,7 @@ protected:
         const QString state = x11::windowProperty(main, "_NET_WM_STATE");
         return main.isMaximized() && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
                state.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
-               x11::frameRect(main) == main.screen()->availableGeometry();
+               x11::frameRect(main) == maximisedFrame(*main.screen());
     }
     // Restored, the window has its design size where that fits the work
     // area; on a smaller screen the window manager fits it in, and nothing
@@ -198,6 +260,8 @@ protected:
 
 TEST_F(MainWindowFrameTest, MaximisesAgainAfterEveryRestore)
 {
+    if (tiles())
+        GTEST_SKIP() << windowManager().toStdString() << " tiles the window and restores no window";
     EXPECT_TRUE(offersMaximise());
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
@@ -340,6 +404,8 @@ private:
 
 TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
 {
+    if (tiles())
+        GTEST_SKIP() << windowManager().toStdString() << " tiles the window and restores no window";
     restore();
     // Wholly on the screen, where no manager moves it to keep it there.
     const QRect screen = main.screen()->geometry();
@@ -404,6 +470,32 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
         << ", frame " << qPrintable(rectText(x11::frameRect(main)));
     std::printf("sizes during the drag under %s: plain Qt %s; the main window %s\n", qPrintable(windowManager()),
                 qPrintable(sizesText(plainSizes)), qPrintable(sizesText(sizes)));
+}
+
+// A tiling manager shares the screen out between the windows on it: the
+// main window takes each tile it is given, smaller than its design size or
+// larger, and never asks for its design size back.
+TEST_F(MainWindowFrameTest, TakesEveryTileItIsGiven)
+{
+    if (!tiles())
+        GTEST_SKIP() << "only a tiling manager shares the screen out";
+    const QRect whole = x11::clientRect(main);
+    SizeLog log(main);
+    const auto tiledAs = [&](auto fits) {
+        const QRect tile = x11::clientRect(main);
+        return fits(tile) && main.size() == tile.size() && !log.sizes.isEmpty() && log.sizes.last() == tile.size();
+    };
+    {
+        QWidget beside;
+        beside.setWindowTitle("Beside");
+        beside.show();
+        ASSERT_TRUE(waitFor([&] { return tiledAs([&](const QRect& tile) { return tile.width() < whole.width() / 2; }); }))
+            << "not given half the screen: " << qPrintable(rectText(x11::clientRect(main)));
+    }
+    ASSERT_TRUE(waitFor([&] { return tiledAs([&](const QRect& tile) { return tile == whole; }); }))
+        << "not given the whole screen back: " << qPrintable(rectText(x11::clientRect(main)));
+    EXPECT_FALSE(log.sizes.contains(Design)) << "asked for its design size";
+    EXPECT_TRUE(maximisedOnScreen());
 }
 
 TEST_F(MainWindowFrameTest, HasNoTaskBarEntryAndItsCaption)

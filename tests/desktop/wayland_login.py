@@ -6,10 +6,10 @@ argument with only WAYLAND_DISPLAY set, as on a Wayland-only desktop. Reads
 the compositor's own window list (swaymsg -t get_tree) and its screenshots
 (grim): the login dialog comes up as a Wayland window of the program's app id,
 real keys from a virtual keyboard (wtype) log in, the main window comes up in
-its place, and closing it ends the run with 0. Started as a launcher starts
-it, with an activation token, the program hands the token back with its login
-dialog (as its protocol log shows), which ends the launcher's start-up
-feedback.
+its place, filling the tile sway gives it, and closing it ends the run with 0.
+Started as a launcher starts it, with an activation token, the program hands
+the token back with its login dialog (as its protocol log shows), which ends
+the launcher's start-up feedback.
 """
 
 import json
@@ -66,14 +66,16 @@ class Compositor:
                 "WAYLAND_DISPLAY": self.display, "SWAYSOCK": self.ipc}
 
     def windows(self):
-        """The compositor's windows, as (title, app id, shell, rectangle, id)."""
+        """The compositor's windows, as (title, app id, shell, rectangle, id, the
+        window's part of the rectangle)."""
         tree = json.loads(subprocess.run(["swaymsg", "-s", self.ipc, "-t", "get_tree"], check=True,
                                          capture_output=True, text=True).stdout)
         found = []
 
         def walk(node):
             if node.get("pid"):
-                found.append((node.get("name"), node.get("app_id"), node.get("shell"), node["rect"], node["id"]))
+                found.append((node.get("name"), node.get("app_id"), node.get("shell"), node["rect"], node["id"],
+                              node["window_rect"]))
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 walk(child)
         walk(tree)
@@ -100,6 +102,14 @@ def colours_in(environment, rect, scratch):
     return len({pixels[i:i + 3] for i in range(0, len(pixels) - 2, 3 * 7)})
 
 
+def colour_at(environment, x, y, scratch):
+    """The colour of one pixel of the screen, as three bytes."""
+    shot = os.path.join(scratch, "pixel.ppm")
+    subprocess.run(["grim", "-t", "ppm", "-g", f"{x},{y} 1x1", shot], env=environment, check=True)
+    with open(shot, "rb") as image:
+        return image.read().split(maxsplit=4)[4][:3]
+
+
 def main():
     program = sys.argv[1]
     scratch = tempfile.TemporaryDirectory()
@@ -108,6 +118,8 @@ def main():
     started = time.monotonic()
     compositor = Compositor()
     environment = compositor.client_environment(runtime)
+    # What the screen shows where no window is.
+    empty = colour_at(environment, 960, 540, scratch.name)
     token = f"kordex-launch-{os.getpid()}"
     # Full stacks, so that the leaks Qt's Wayland plugin leaves are known by their functions.
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland-leaks.supp")
@@ -153,6 +165,16 @@ def main():
         wait_for("the login dialog to go", lambda: all(w[0] != LOGIN_TITLE for w in compositor.windows()))
         wait_for("the main window's controls on screen",
                  lambda: colours_in(environment, main_window[3], scratch.name) >= 4)
+        # sway tiles it: the tile is the compositor's, and the window fills
+        # it to its corners (read once sway has laid out its title bar).
+        settled = [w for w in compositor.windows() if w[4] == main_window[4]][0]
+        rect, inside = settled[3], settled[5]
+        left, top = rect["x"] + inside["x"], rect["y"] + inside["y"]
+        corners = [(left + dx, top + dy) for dx in (2, inside["width"] - 3) for dy in (2, inside["height"] - 3)]
+        uncovered = [corner for corner in corners if colour_at(environment, *corner, scratch.name) == empty]
+        print(f"main window's tile: {inside} in {rect}")
+        if uncovered:
+            failures.append(f"the main window leaves its tile {inside} uncovered at {uncovered}")
 
         subprocess.run(["swaymsg", "-s", compositor.ipc, f"[con_id={main_window[4]}]", "kill"], check=True,
                        stdout=subprocess.DEVNULL)

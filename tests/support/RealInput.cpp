@@ -87,10 +87,14 @@ QString infoLine(const QString& info, const QString& name)
 
 QRect rectOf(const QString& windowId)
 {
+    // The upper left corner xwininfo tells is the border's, its size the
+    // inside's: a frame drawn as the X border of the window (fluxbox) counts.
     const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
+    const int border = infoLine(info, QStringLiteral("Border width")).toInt();
     return {infoLine(info, QStringLiteral("Absolute upper-left X")).toInt(),
             infoLine(info, QStringLiteral("Absolute upper-left Y")).toInt(),
-            infoLine(info, QStringLiteral("Width")).toInt(), infoLine(info, QStringLiteral("Height")).toInt()};
+            infoLine(info, QStringLiteral("Width")).toInt() + 2 * border,
+            infoLine(info, QStringLiteral("Height")).toInt() + 2 * border};
 }
 }  // namespace
 
