@@ -26,6 +26,7 @@ void ChoosePlatform();
 QString UnreachableDisplay(const QProcessEnvironment& environment);
 
 // Maps the font families the forms name to installed faces; idempotent.
+// Once the application object exists.
 void MapFontFamilies();
 
 // Installs what every window relies on: the font family map, the default
