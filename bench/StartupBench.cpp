@@ -110,8 +110,10 @@ BENCHMARK_CAPTURE(LoginDialogOnScreen, plain_qt, Launch{PLAIN_LOGIN_BINARY, "off
     ->Unit(benchmark::kMillisecond);
 
 // On X11 the two programs take turns, so that a window manager or a machine
-// busy for a moment weighs on both alike; the time is Kordex's, beside the
-// plain program's median and Kordex's median over it (ratio).
+// busy for a moment weighs on both alike, and each goes first in every other
+// pair, since the one that follows meets a window manager still busy with
+// the window just closed. The time is Kordex's, beside the plain program's
+// median and Kordex's median over it (ratio).
 void LoginDialogOnScreenX11(benchmark::State& state)
 {
     TemporaryConfig config(false);
@@ -119,8 +121,15 @@ void LoginDialogOnScreenX11(benchmark::State& state)
     std::vector<double> kordex;
     std::vector<double> plain;
     for (auto _ : state) {
-        const double plainSeconds = secondsToLoginOnScreen(environment, PLAIN_LOGIN_BINARY);
-        const double kordexSeconds = secondsToLoginOnScreen(environment, KORDEX_BINARY);
+        double plainSeconds = 0;
+        double kordexSeconds = 0;
+        if (plain.size() % 2 == 0) {
+            plainSeconds = secondsToLoginOnScreen(environment, PLAIN_LOGIN_BINARY);
+            kordexSeconds = secondsToLoginOnScreen(environment, KORDEX_BINARY);
+        } else {
+            kordexSeconds = secondsToLoginOnScreen(environment, KORDEX_BINARY);
+            plainSeconds = secondsToLoginOnScreen(environment, PLAIN_LOGIN_BINARY);
+        }
         if (plainSeconds < 0 || kordexSeconds < 0) {
             state.SkipWithError("a program did not report its dialog on screen and end with 0");
             return;
