@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWindow>
 
 #include <cstdio>
@@ -67,10 +69,14 @@ void PrepareApplication(QApplication& app)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kordex.Kordex"));
     // Where a window manager or task bar does not match windows to the menu
     // entry, each window shows the icon it carries itself (_NET_WM_ICON).
+    // The images are read as the PNGs they are: asked to find an image's
+    // format itself (as QIcon::addFile does), Qt 6.4.2 loads every image
+    // format plugin, and libjpeg with them, to ask each whether it reads PNG.
     QIcon icon;
     for (const QFileInfo& image : QDir(QStringLiteral(":/kordex/icon")).entryInfoList(QDir::Files)) {
-        const int size = image.baseName().toInt();
-        icon.addFile(image.filePath(), QSize(size, size));
+        QImageReader reader(image.filePath(), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     QApplication::setWindowIcon(icon);
 }
