@@ -87,14 +87,17 @@ QProcessEnvironment launchEnvironment(const TemporaryConfig& config, const char*
 // that a machine or window manager busy for a moment weighs on both alike,
 // and each goes first in every other pair, since the one that follows meets
 // a window manager still busy with the window just closed. The time is
-// Kordex's, beside the plain program's median and Kordex's median over it
-// (ratio).
+// Kordex's, beside both medians and the median over the pairs of Kordex's
+// time over the plain program's in the same pair (ratio): on a shared
+// machine whose load changes from second to second, the pairs' own ratios
+// vary far less than the ratio of the two medians.
 void LoginDialogOnScreen(benchmark::State& state, const char* platform)
 {
     TemporaryConfig config(false);
     const QProcessEnvironment environment = launchEnvironment(config, platform);
     std::vector<double> kordex;
     std::vector<double> plain;
+    std::vector<double> pairRatios;
     for (auto _ : state) {
         double plainSeconds = 0;
         double kordexSeconds = 0;
@@ -111,6 +114,7 @@ void LoginDialogOnScreen(benchmark::State& state, const char* platform)
         }
         plain.push_back(plainSeconds);
         kordex.push_back(kordexSeconds);
+        pairRatios.push_back(kordexSeconds / plainSeconds);
         state.SetIterationTime(kordexSeconds);
     }
     const auto median = [](std::vector<double> values) {
@@ -119,9 +123,9 @@ void LoginDialogOnScreen(benchmark::State& state, const char* platform)
     };
     state.counters["kordex_ms"] = median(kordex) * 1e3;
     state.counters["plain_qt_ms"] = median(plain) * 1e3;
-    state.counters["ratio"] = median(kordex) / median(plain);
+    state.counters["ratio"] = median(pairRatios);
 }
-constexpr int LoginPairs = 21;
+constexpr int LoginPairs = 61;
 BENCHMARK_CAPTURE(LoginDialogOnScreen, offscreen, "offscreen")
     ->UseManualTime()
     ->Iterations(LoginPairs)
