@@ -5,12 +5,8 @@
 #include "ui/Application.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QWindow>
 
 #include <cstdio>
@@ -69,16 +65,7 @@ void PrepareApplication(QApplication& app)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kordex.Kordex"));
     // Where a window manager or task bar does not match windows to the menu
     // entry, each window shows the icon it carries itself (_NET_WM_ICON).
-    // The images are read as the PNGs they are: asked to find an image's
-    // format itself (as QIcon::addFile does), Qt 6.4.2 loads every image
-    // format plugin, and libjpeg with them, to ask each whether it reads PNG.
-    QIcon icon;
-    for (const QFileInfo& image : QDir(QStringLiteral(":/kordex/icon")).entryInfoList(QDir::Files)) {
-        QImageReader reader(image.filePath(), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(ui::IconFromImages(QStringLiteral(":/kordex/icon")));
 }
 
 int LogInAndRun()

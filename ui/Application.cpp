@@ -3,11 +3,16 @@
 #include "ui/Form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QProcessEnvironment>
 #include <qpa/qplatformfontdatabase.h>
 
@@ -155,6 +160,20 @@ void MapFontFamilies()
         return true;
     }();
     (void)mapped;
+}
+
+QIcon IconFromImages(const QString& folder)
+{
+    // Each is read as the PNG it is: asked to find an image's format itself
+    // (as QIcon::addFile does), Qt 6.4.2 loads every image format plugin, and
+    // libjpeg with them, to ask each whether it reads PNG.
+    QIcon icon;
+    for (const QFileInfo& image : QDir(folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files)) {
+        QImageReader reader(image.filePath(), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
 }
 
 void InitializeApplication(QApplication& app)
