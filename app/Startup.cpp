@@ -5,9 +5,7 @@
 #include "ui/Application.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QIcon>
 #include <QWindow>
 
@@ -67,12 +65,7 @@ void PrepareApplication(QApplication& app)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kordex.Kordex"));
     // Where a window manager or task bar does not match windows to the menu
     // entry, each window shows the icon it carries itself (_NET_WM_ICON).
-    QIcon icon;
-    for (const QFileInfo& image : QDir(QStringLiteral(":/kordex/icon")).entryInfoList(QDir::Files)) {
-        const int size = image.baseName().toInt();
-        icon.addFile(image.filePath(), QSize(size, size));
-    }
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(ui::IconFromImages(QStringLiteral(":/kordex/icon")));
 }
 
 int LogInAndRun()

@@ -54,13 +54,6 @@ private:
 
 // --- Process start to the login dialog on screen ---------------------------
 
-// A program to start and the platform to start it on: offscreen, or the X
-// display the benchmark runs under, where the window manager frames the dialog.
-struct Launch {
-    const char* binary;
-    const char* platform;
-};
-
 // Starts the program and returns the seconds until it reports its dialog on
 // screen, or a negative number when it does not report it and end with 0.
 double secondsToLoginOnScreen(const QProcessEnvironment& environment, const char* binary)
@@ -89,44 +82,39 @@ QProcessEnvironment launchEnvironment(const TemporaryConfig& config, const char*
     return environment;
 }
 
-void LoginDialogOnScreen(benchmark::State& state, Launch launch)
+// The two programs take turns on one platform (offscreen, or the X display
+// the benchmark runs under, where the window manager frames the dialog), so
+// that a machine or window manager busy for a moment weighs on both alike,
+// and each goes first in every other pair, since the one that follows meets
+// a window manager still busy with the window just closed. The time is
+// Kordex's, beside both medians and the median over the pairs of Kordex's
+// time over the plain program's in the same pair (ratio): on a shared
+// machine whose load changes from second to second, the pairs' own ratios
+// vary far less than the ratio of the two medians.
+void LoginDialogOnScreen(benchmark::State& state, const char* platform)
 {
     TemporaryConfig config(false);
-    const QProcessEnvironment environment = launchEnvironment(config, launch.platform);
-    for (auto _ : state) {
-        const double seconds = secondsToLoginOnScreen(environment, launch.binary);
-        if (seconds < 0) {
-            state.SkipWithError("the program did not report its dialog on screen and end with 0");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-BENCHMARK_CAPTURE(LoginDialogOnScreen, kordex, Launch{KORDEX_BINARY, "offscreen"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoginDialogOnScreen, plain_qt, Launch{PLAIN_LOGIN_BINARY, "offscreen"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-// On X11 the two programs take turns, so that a window manager or a machine
-// busy for a moment weighs on both alike; the time is Kordex's, beside the
-// plain program's median and Kordex's median over it (ratio).
-void LoginDialogOnScreenX11(benchmark::State& state)
-{
-    TemporaryConfig config(false);
-    const QProcessEnvironment environment = launchEnvironment(config, "xcb");
+    const QProcessEnvironment environment = launchEnvironment(config, platform);
     std::vector<double> kordex;
     std::vector<double> plain;
+    std::vector<double> pairRatios;
     for (auto _ : state) {
-        const double plainSeconds = secondsToLoginOnScreen(environment, PLAIN_LOGIN_BINARY);
-        const double kordexSeconds = secondsToLoginOnScreen(environment, KORDEX_BINARY);
+        double plainSeconds = 0;
+        double kordexSeconds = 0;
+        if (plain.size() % 2 == 0) {
+            plainSeconds = secondsToLoginOnScreen(environment, PLAIN_LOGIN_BINARY);
+            kordexSeconds = secondsToLoginOnScreen(environment, KORDEX_BINARY);
+        } else {
+            kordexSeconds = secondsToLoginOnScreen(environment, KORDEX_BINARY);
+            plainSeconds = secondsToLoginOnScreen(environment, PLAIN_LOGIN_BINARY);
+        }
         if (plainSeconds < 0 || kordexSeconds < 0) {
             state.SkipWithError("a program did not report its dialog on screen and end with 0");
             return;
         }
         plain.push_back(plainSeconds);
         kordex.push_back(kordexSeconds);
+        pairRatios.push_back(kordexSeconds / plainSeconds);
         state.SetIterationTime(kordexSeconds);
     }
     const auto median = [](std::vector<double> values) {
@@ -135,8 +123,13 @@ void LoginDialogOnScreenX11(benchmark::State& state)
     };
     state.counters["kordex_ms"] = median(kordex) * 1e3;
     state.counters["plain_qt_ms"] = median(plain) * 1e3;
-    state.counters["ratio"] = median(kordex) / median(plain);
+    state.counters["ratio"] = median(pairRatios);
 }
+constexpr int LoginPairs = 61;
+BENCHMARK_CAPTURE(LoginDialogOnScreen, offscreen, "offscreen")
+    ->UseManualTime()
+    ->Iterations(LoginPairs)
+    ->Unit(benchmark::kMillisecond);
 
 // Under an X display (tests/desktop/desktop-session), the same on X11 too,
 // named after the window manager that frames the dialog.
@@ -147,9 +140,9 @@ void RegisterX11Launches()
     const QByteArray manager = qEnvironmentVariableIsEmpty("KORDEX_WINDOW_MANAGER")
                                    ? QByteArrayLiteral("unknown_manager")
                                    : qgetenv("KORDEX_WINDOW_MANAGER");
-    benchmark::RegisterBenchmark(("LoginDialogOnScreen/x11/" + manager).constData(), LoginDialogOnScreenX11)
+    benchmark::RegisterBenchmark(("LoginDialogOnScreen/x11/" + manager).constData(), LoginDialogOnScreen, "xcb")
         ->UseManualTime()
-        ->Iterations(21)
+        ->Iterations(LoginPairs)
         ->Unit(benchmark::kMillisecond);
 }
 

@@ -3,10 +3,18 @@
 #include "ui/Form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QProcessEnvironment>
+#include <qpa/qplatformfontdatabase.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -14,6 +22,7 @@
 #include <xcb/xcb.h>
 
 #include <cstring>
+#include <utility>
 
 namespace Kordex::ui {
 
@@ -113,17 +122,58 @@ QString UnreachableDisplay(const QProcessEnvironment& environment)
     return QStringLiteral("a graphical session is needed, but ") + tried.join(QStringLiteral("; "));
 }
 
+namespace {
+
+// The forms name the families of their home platform; these faces stand in:
+// Liberation Sans is metric-compatible with Microsoft Sans Serif, and Carlito
+// is a humanist sans of about Trebuchet MS's width.
+//
+// Each is made another name of the installed family rather than a
+// substitute: Qt 6.4.2 looks a family up by its own name first and, where
+// none is installed, asks fontconfig for all its fallbacks (a sort of every
+// installed face) before it tries the substitutes, then asks once more for
+// the substitute's fallbacks. On a desktop with a few thousand faces that is
+// the larger part of building the first form.
+void nameInstalledFamilies()
+{
+    const std::pair<QString, QString> families[] = {
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Microsoft Sans Serif")},
+        {QStringLiteral("Carlito"), QStringLiteral("Trebuchet MS")},
+    };
+    for (const auto& [installed, named] : families) {
+        // Fills Qt's font database, which takes other names only for the
+        // families it holds.
+        if (QFontDatabase::hasFamily(installed))
+            QPlatformFontDatabase::registerAliasToFontFamily(installed, named);
+    }
+}
+
+}  // namespace
+
 void MapFontFamilies()
 {
-    // The forms name the families of their home platform; these faces stand
-    // in: Liberation Sans is metric-compatible with Microsoft Sans Serif, and
-    // Carlito is a humanist sans of about Trebuchet MS's width.
     static const bool mapped = [] {
-        QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"));
-        QFont::insertSubstitution(QStringLiteral("Trebuchet MS"), QStringLiteral("Carlito"));
+        nameInstalledFamilies();
+        // Qt rebuilds its font database when fonts are added or removed,
+        // and forgets the other names then.
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, &nameInstalledFamilies);
         return true;
     }();
     (void)mapped;
+}
+
+QIcon IconFromImages(const QString& folder)
+{
+    // Each is read as the PNG it is: asked to find an image's format itself
+    // (as QIcon::addFile does), Qt 6.4.2 loads every image format plugin, and
+    // libjpeg with them, to ask each whether it reads PNG.
+    QIcon icon;
+    for (const QFileInfo& image : QDir(folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files)) {
+        QImageReader reader(image.filePath(), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
 }
 
 void InitializeApplication(QApplication& app)

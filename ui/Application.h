@@ -4,6 +4,7 @@
 #include <QString>
 
 class QApplication;
+class QIcon;
 class QProcessEnvironment;
 
 namespace Kordex::ui {
@@ -26,7 +27,11 @@ void ChoosePlatform();
 QString UnreachableDisplay(const QProcessEnvironment& environment);
 
 // Maps the font families the forms name to installed faces; idempotent.
+// Once the application object exists.
 void MapFontFamilies();
+
+// The icon made of the PNG images in folder, each at its own size.
+QIcon IconFromImages(const QString& folder);
 
 // Installs what every window relies on: the font family map, the default
 // font and the style. Called once, right after the QApplication exists.

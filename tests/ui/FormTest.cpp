@@ -11,6 +11,8 @@
 #include "ui/TextBox.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -485,6 +487,21 @@ TEST(Looks, DarkLabelIsLightTextOnTheDarkestShadow)
     EXPECT_EQ(form.EnableCheck->backgroundRole(), QPalette::Shadow);
     EXPECT_EQ(QFontInfo(QFont("Microsoft Sans Serif")).family(), "Liberation Sans");
     EXPECT_EQ(QFontInfo(QFont("Trebuchet MS")).family(), "Carlito");
+}
+
+// Qt rebuilds its font database when a program adds or removes a font; the
+// forms' families keep their faces through both.
+TEST(Looks, FormFamiliesKeepTheirFacesWhenQtRebuildsItsFonts)
+{
+    const auto drawnWith = [](const char* family) { return QFontInfo(QFont(QString::fromLatin1(family))).family(); };
+    const int added =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"));
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(drawnWith("Microsoft Sans Serif"), "Liberation Sans");
+    EXPECT_EQ(drawnWith("Trebuchet MS"), "Carlito");
+    ASSERT_TRUE(QFontDatabase::removeApplicationFont(added));
+    EXPECT_EQ(drawnWith("Microsoft Sans Serif"), "Liberation Sans");
+    EXPECT_EQ(drawnWith("Trebuchet MS"), "Carlito");
 }
 
 }  // namespace
