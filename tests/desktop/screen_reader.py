@@ -49,6 +49,22 @@ class Failure(Exception):
     pass
 
 
+# Orca will not start while the user has another Orca running anywhere on the
+# machine (it asks pgrep), and --replace would kill that one: the user's own
+# screen reader, or another test run's. In a process list of its own (a PID
+# namespace, which needs no privilege) it sees only itself. Where namespaces
+# are refused, it runs as it is, and a second Orca makes it refuse to start.
+NAMESPACE = ["unshare", "--user", "--map-current-user", "--pid", "--fork", "--mount-proc", "--kill-child"]
+
+
+def own_process_list():
+    try:
+        usable = subprocess.run([*NAMESPACE, "true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    except FileNotFoundError:
+        usable = False
+    return NAMESPACE if usable else []
+
+
 class Orca:
     def __init__(self, work):
         self.log = os.path.join(work, "speech.log")
@@ -85,7 +101,7 @@ class Orca:
         wait_for("the speech server", lambda: os.path.exists(self.socket))
         # KORDEX_ORCA_DEBUG names a file for Orca's debug log, to see why.
         debug = ["--debug-file", os.environ["KORDEX_ORCA_DEBUG"]] if os.environ.get("KORDEX_ORCA_DEBUG") else []
-        self.start(["orca", "--replace", "--disable", "braille", "--disable", "braille-monitor",
+        self.start([*own_process_list(), "orca", "--disable", "braille", "--disable", "braille-monitor",
                     "--disable", "main-window", "--disable", "splash-window", *debug])
         self.expect("Screen reader on")
 
