@@ -4,19 +4,18 @@
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
-#include "ui/ComboBox.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/Looks.h"
-#include "ui/TextBox.h"
 #include "ui/Validation.h"
 
 namespace Kordex {
 
 namespace {
 
-const ui::Look IDFont = {.font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
+// The user filter below the dialog's own heading.
+const UserFilterPlace FilterPlace = {.origin = {16, 312}, .phoneRow = 224, .phoneBoxHeight = 29, .selectAllHeight = 40};
 
 // "00" up to and including last: the hour lists end at "24", the minute and
 // second lists at "60".
@@ -43,57 +42,7 @@ void UserActivityQueryForm::InitializeComponent()
 {
     using F = UserFilter;
     using Self = UserActivityQueryForm;
-    Filter.PhoneCheck = Filter.wired(
-        add<ui::CheckBox>({.name = "PhoneCheck", .location = {112, 544}, .size = {24, 16}, .tab = 76,
-                           .look = ui::CheckOnBand, .caption = "label3"}),
-        {.CheckedChanged = &F::PhoneCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
-         .MouseLeave = &F::MouseLeave});
-    Filter.AddressCheck = Filter.wired(
-        add<ui::CheckBox>({.name = "AddressCheck", .location = {112, 416}, .size = {24, 16}, .tab = 75,
-                           .look = ui::CheckOnBand, .caption = "label2"}),
-        {.CheckedChanged = &F::AddressCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
-         .MouseLeave = &F::MouseLeave});
-    Filter.SurnameCheck = Filter.wired(
-        add<ui::CheckBox>({.name = "SurnameCheck", .location = {112, 368}, .size = {24, 16}, .tab = 74,
-                           .look = ui::CheckOnBand, .caption = "label1"}),
-        {.CheckedChanged = &F::SurnameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
-         .MouseLeave = &F::MouseLeave});
-    Filter.NameCheck = Filter.wired(
-        add<ui::CheckBox>({.name = "NameCheck", .location = {112, 320}, .size = {24, 16}, .tab = 73,
-                           .look = ui::CheckOnBand, .caption = "label11"}),
-        {.CheckedChanged = &F::NameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
-         .MouseLeave = &F::MouseLeave});
-    Filter.GroupMembershipCheck = Filter.wired(
-        add<ui::CheckBox>({.name = "GroupMembershipCheck", .location = {752, 456}, .size = {24, 16}, .tab = 72,
-                           .look = ui::CheckOnBand, .caption = "label5"}),
-        {.CheckedChanged = &F::GroupMembershipCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
-         .MouseLeave = &F::MouseLeave});
-    Filter.SelectAllGroupsButton = Filter.wired(
-        add<ui::Button>({.name = "SelectAllGroupsButton", .text = "Select All Groups", .location = {376, 584},
-                         .size = {400, 40}, .tab = 71}),
-        {.Click = &F::SelectAllGroupsButton_Click, .MouseHover = &F::MouseOver_UserSpecs,
-         .MouseLeave = &F::MouseLeave});
-    Filter.label5 = add<ui::Label>({.name = "label5", .text = "Group Memberships:", .location = {376, 448},
-                                    .size = {400, 32}, .tab = 70, .look = ui::FieldCaption});
-    Filter.GroupsBox = Filter.wired(
-        add<ui::CheckedListBox>({.name = "GroupsBox", .location = {376, 488}, .size = {400, 79}, .tab = 69,
-                                 .items = {"Group1", "Group2", "Group3"}, .caption = "label5"}),
-        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
-    Filter.CardIDToCheck = Filter.wired(
-        add<ui::CheckBox>({.name = "CardIDToCheck", .location = {752, 368}, .size = {24, 16}, .tab = 68,
-                           .look = ui::CheckOnBand, .caption = "ToLabel"}),
-        {.CheckedChanged = &F::CardIDToCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
-         .MouseLeave = &F::MouseLeave});
-    Filter.CardIDFromCheck = Filter.wired(
-        add<ui::CheckBox>({.name = "CardIDFromCheck", .location = {536, 368}, .size = {24, 16}, .tab = 67,
-                           .look = ui::CheckOnBand, .caption = "FromLabel"}),
-        {.CheckedChanged = &F::CardIDFromCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
-         .MouseLeave = &F::MouseLeave});
-    Filter.CardIDFormatSelector = Filter.wired(
-        add<ui::ComboBox>({.name = "CardIDFormatSelector", .location = {592, 320}, .size = {176, 21}, .tab = 66,
-                           .items = {"Exact", "Interval"}, .caption = "label4"}),
-        {.SelectedIndexChanged = &F::CardIDFormatSelector_SelectedIndexChanged,
-         .MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    Filter.addCriteriaRows(*this, FilterPlace, 76);
     EndTimeCheck = Filter.wired(
         add<ui::CheckBox>({.name = "EndTimeCheck", .location = {752, 188}, .size = {16, 24}, .tab = 65,
                            .look = ui::CheckOnBand, .caption = "label13"},
@@ -144,44 +93,7 @@ void UserActivityQueryForm::InitializeComponent()
                              .tab = 50, .look = ui::FieldCaption});
     label7 = add<ui::Label>({.name = "label7", .text = "User Activity Query Specifications", .location = {16, 16},
                              .size = {760, 32}, .tab = 49, .look = ui::DialogHeading});
-    Filter.IDToBox = Filter.wired(
-        add<ui::TextBox>({.name = "IDToBox", .location = {584, 408}, .size = {192, 29}, .tab = 48, .look = IDFont,
-        .caption = "ToLabel"}),
-        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
-    Filter.PhoneBox = Filter.wired(
-        add<ui::TextBox>({.name = "PhoneBox", .location = {168, 536}, .size = {176, 29}, .tab = 45, .look = IDFont,
-        .caption = "label3"}),
-        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
-    Filter.IDFromBox = Filter.wired(
-        add<ui::TextBox>({.name = "IDFromBox", .location = {376, 408}, .size = {184, 29}, .tab = 44, .look = IDFont,
-        .caption = "FromLabel"}),
-        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
-    Filter.AddressBox = Filter.wired(
-        add<ui::TextBox>({.name = "AddressBox", .location = {168, 408}, .size = {176, 80}, .tab = 43,
-                          .look = ui::AddressFont, .multiline = true, .caption = "label2"}),
-        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
-    Filter.SurnameBox = Filter.wired(
-        add<ui::TextBox>({.name = "SurnameBox", .location = {168, 360}, .size = {176, 31}, .tab = 42,
-                          .look = ui::EntryFont, .caption = "label1"}),
-        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
-    Filter.NameBox = Filter.wired(
-        add<ui::TextBox>({.name = "NameBox", .location = {168, 312}, .size = {176, 31}, .tab = 41, .look = ui::EntryFont,
-        .caption = "label11"}),
-        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
-    Filter.ToLabel = add<ui::Label>({.name = "ToLabel", .text = "To:", .location = {584, 360}, .size = {192, 32},
-                                     .tab = 47, .look = ui::FieldCaption});
-    Filter.FromLabel = add<ui::Label>({.name = "FromLabel", .text = "From:", .location = {376, 360},
-                                       .size = {184, 32}, .tab = 46, .look = ui::FieldCaption});
-    Filter.label4 = add<ui::Label>({.name = "label4", .text = "CardID:", .location = {376, 312}, .size = {400, 32},
-                                    .tab = 40, .look = ui::FieldCaption});
-    Filter.label3 = add<ui::Label>({.name = "label3", .text = "Phone:", .location = {16, 536}, .size = {120, 32},
-                                    .tab = 39, .look = ui::FieldCaption});
-    Filter.label2 = add<ui::Label>({.name = "label2", .text = "Address:", .location = {16, 408}, .size = {120, 32},
-                                    .tab = 38, .look = ui::FieldCaption});
-    Filter.label1 = add<ui::Label>({.name = "label1", .text = "Surname:", .location = {16, 360}, .size = {120, 32},
-                                    .tab = 37, .look = ui::FieldCaption});
-    Filter.label11 = add<ui::Label>({.name = "label11", .text = "Name:", .location = {16, 312}, .size = {120, 32},
-                                     .tab = 36, .look = ui::FieldCaption});
+    Filter.addFieldRows(*this, FilterPlace, 36);
     EndSecond = Filter.wired(
         add<ui::ListBox>({.name = "EndSecond", .location = {720, 224}, .size = {56, 17}, .tab = 10,
                           .items = TwoDigitItems(60), .caption = "label13", .captionPart = "second"},

@@ -1,5 +1,8 @@
 #include "dialogs/UserFilter.h"
 
+#include "dialogs/UserActivityQueryForm.h"
+#include "dialogs/UserQueryForm.h"
+
 #include "ui/Accessibility.h"
 #include "ui/Behaviours.h"
 #include "ui/Button.h"
@@ -7,6 +10,7 @@
 #include "ui/CheckedListBox.h"
 #include "ui/ComboBox.h"
 #include "ui/Label.h"
+#include "ui/Looks.h"
 #include "ui/TextBox.h"
 #include "ui/Validation.h"
 
@@ -19,6 +23,8 @@ constexpr int IntervalMode = 1;
 
 constexpr const char* SelectAllGroups = "Select All Groups";
 constexpr const char* DeselectAllGroups = "Deselect All Groups";
+
+const ui::Look IDFont = {.font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
 
 void SetUsable(QWidget& control, bool visible, bool enabled)
 {
@@ -188,5 +194,117 @@ void UserFilter::CheckUserCriteria(ui::ValidationReport& report) const
     report.check(GroupMembershipCheck->isChecked() && GroupsBox->checkedCount() == 0,
                  "In the group memberships checked list box no group is selected to filter in.\n");
 }
+
+template <class Dialog>
+void UserFilter::addCriteriaRows(Dialog& dialog, const UserFilterPlace& place, int firstTab)
+{
+    using F = UserFilter;
+    const auto at = [&place](int x, int y) { return ui::Point{place.origin.x + x, place.origin.y + y}; };
+    const int tab = firstTab;
+    PhoneCheck = wired(
+        dialog.template add<ui::CheckBox>({.name = "PhoneCheck", .location = at(96, place.phoneRow + 8),
+                                           .size = {24, 16}, .tab = tab, .look = ui::CheckOnBand,
+                                           .caption = "label3"}),
+        {.CheckedChanged = &F::PhoneCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    AddressCheck = wired(
+        dialog.template add<ui::CheckBox>({.name = "AddressCheck", .location = at(96, 104), .size = {24, 16},
+                                           .tab = tab - 1, .look = ui::CheckOnBand, .caption = "label2"}),
+        {.CheckedChanged = &F::AddressCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    SurnameCheck = wired(
+        dialog.template add<ui::CheckBox>({.name = "SurnameCheck", .location = at(96, 56), .size = {24, 16},
+                                           .tab = tab - 2, .look = ui::CheckOnBand, .caption = "label1"}),
+        {.CheckedChanged = &F::SurnameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    NameCheck = wired(
+        dialog.template add<ui::CheckBox>({.name = "NameCheck", .location = at(96, 8), .size = {24, 16},
+                                           .tab = tab - 3, .look = ui::CheckOnBand, .caption = "label11"}),
+        {.CheckedChanged = &F::NameCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    GroupMembershipCheck = wired(
+        dialog.template add<ui::CheckBox>({.name = "GroupMembershipCheck", .location = at(736, 144),
+                                           .size = {24, 16}, .tab = tab - 4, .look = ui::CheckOnBand,
+                                           .caption = "label5"}),
+        {.CheckedChanged = &F::GroupMembershipCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    SelectAllGroupsButton = wired(
+        dialog.template add<ui::Button>({.name = "SelectAllGroupsButton", .text = SelectAllGroups,
+                                         .location = at(360, 272), .size = {400, place.selectAllHeight},
+                                         .tab = tab - 5}),
+        {.Click = &F::SelectAllGroupsButton_Click, .MouseHover = &F::MouseOver_UserSpecs,
+         .MouseLeave = &F::MouseLeave});
+    label5 = dialog.template add<ui::Label>({.name = "label5", .text = "Group Memberships:", .location = at(360, 136),
+                                             .size = {400, 32}, .tab = tab - 6, .look = ui::FieldCaption});
+    GroupsBox = wired(
+        dialog.template add<ui::CheckedListBox>({.name = "GroupsBox", .location = at(360, 176), .size = {400, 79},
+                                                 .tab = tab - 7, .items = {"Group1", "Group2", "Group3"},
+                                                 .caption = "label5"}),
+        {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    CardIDToCheck = wired(
+        dialog.template add<ui::CheckBox>({.name = "CardIDToCheck", .location = at(736, 56), .size = {24, 16},
+                                           .tab = tab - 8, .look = ui::CheckOnBand, .caption = "ToLabel"}),
+        {.CheckedChanged = &F::CardIDToCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    CardIDFromCheck = wired(
+        dialog.template add<ui::CheckBox>({.name = "CardIDFromCheck", .location = at(520, 56), .size = {24, 16},
+                                           .tab = tab - 9, .look = ui::CheckOnBand, .caption = "FromLabel"}),
+        {.CheckedChanged = &F::CardIDFromCheck_CheckedChanged, .MouseHover = &F::MouseOver_CheckBox,
+         .MouseLeave = &F::MouseLeave});
+    CardIDFormatSelector = wired(
+        dialog.template add<ui::ComboBox>({.name = "CardIDFormatSelector", .location = at(576, 8), .size = {176, 21},
+                                           .tab = tab - 10, .items = {"Exact", "Interval"}, .caption = "label4"}),
+        {.SelectedIndexChanged = &F::CardIDFormatSelector_SelectedIndexChanged,
+         .MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+}
+
+template <class Dialog>
+void UserFilter::addFieldRows(Dialog& dialog, const UserFilterPlace& place, int lastTab)
+{
+    using F = UserFilter;
+    const auto at = [&place](int x, int y) { return ui::Point{place.origin.x + x, place.origin.y + y}; };
+    const int tab = lastTab;
+    IDToBox = wired(dialog.template add<ui::TextBox>({.name = "IDToBox", .location = at(568, 96), .size = {192, 29},
+                                                      .tab = tab + 12, .look = IDFont, .caption = "ToLabel"}),
+                    {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    PhoneBox = wired(dialog.template add<ui::TextBox>({.name = "PhoneBox", .location = at(152, place.phoneRow),
+                                                       .size = {176, place.phoneBoxHeight}, .tab = tab + 9,
+                                                       .look = IDFont, .caption = "label3"}),
+                     {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    IDFromBox = wired(dialog.template add<ui::TextBox>({.name = "IDFromBox", .location = at(360, 96),
+                                                        .size = {184, 29}, .tab = tab + 8, .look = IDFont,
+                                                        .caption = "FromLabel"}),
+                      {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    AddressBox = wired(dialog.template add<ui::TextBox>({.name = "AddressBox", .location = at(152, 96),
+                                                         .size = {176, 80}, .tab = tab + 7, .look = ui::AddressFont,
+                                                         .multiline = true, .caption = "label2"}),
+                       {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    SurnameBox = wired(dialog.template add<ui::TextBox>({.name = "SurnameBox", .location = at(152, 48),
+                                                         .size = {176, 31}, .tab = tab + 6, .look = ui::EntryFont,
+                                                         .caption = "label1"}),
+                       {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    NameBox = wired(dialog.template add<ui::TextBox>({.name = "NameBox", .location = at(152, 0), .size = {176, 31},
+                                                      .tab = tab + 5, .look = ui::EntryFont, .caption = "label11"}),
+                    {.MouseHover = &F::MouseOver_UserSpecs, .MouseLeave = &F::MouseLeave});
+    ToLabel = dialog.template add<ui::Label>({.name = "ToLabel", .text = "To:", .location = at(568, 48),
+                                              .size = {192, 32}, .tab = tab + 11, .look = ui::FieldCaption});
+    FromLabel = dialog.template add<ui::Label>({.name = "FromLabel", .text = "From:", .location = at(360, 48),
+                                                .size = {184, 32}, .tab = tab + 10, .look = ui::FieldCaption});
+    label4 = dialog.template add<ui::Label>({.name = "label4", .text = "CardID:", .location = at(360, 0),
+                                             .size = {400, 32}, .tab = tab + 4, .look = ui::FieldCaption});
+    label3 = dialog.template add<ui::Label>({.name = "label3", .text = "Phone:", .location = at(0, place.phoneRow),
+                                             .size = {120, 32}, .tab = tab + 3, .look = ui::FieldCaption});
+    label2 = dialog.template add<ui::Label>({.name = "label2", .text = "Address:", .location = at(0, 96),
+                                             .size = {120, 32}, .tab = tab + 2, .look = ui::FieldCaption});
+    label1 = dialog.template add<ui::Label>({.name = "label1", .text = "Surname:", .location = at(0, 48),
+                                             .size = {120, 32}, .tab = tab + 1, .look = ui::FieldCaption});
+    label11 = dialog.template add<ui::Label>({.name = "label11", .text = "Name:", .location = at(0, 0),
+                                              .size = {120, 32}, .tab = tab, .look = ui::FieldCaption});
+}
+
+template void UserFilter::addCriteriaRows(UserQueryForm&, const UserFilterPlace&, int);
+template void UserFilter::addFieldRows(UserQueryForm&, const UserFilterPlace&, int);
+template void UserFilter::addCriteriaRows(UserActivityQueryForm&, const UserFilterPlace&, int);
+template void UserFilter::addFieldRows(UserActivityQueryForm&, const UserFilterPlace&, int);
 
 }  // namespace Kordex

@@ -17,6 +17,16 @@ class ValidationReport;
 class UserActivityQueryForm;
 class UserQueryForm;
 
+// Where a dialog's table puts the filter: origin is the Name caption's
+// location; the two dialogs' tables differ only in the phone row's distance
+// below it, the phone box's height and the select-all button's height.
+struct UserFilterPlace {
+    ui::Point origin;
+    int phoneRow = 0;
+    int phoneBoxHeight = 0;
+    int selectAllHeight = 0;
+};
+
 // The user criteria that both query dialogs share: name, surname, address,
 // phone, card ID (exact or an interval) and group membership. It is not a
 // window: its dialog builds the controls in its own add order, stores them
@@ -43,6 +53,16 @@ public:
 private:
     friend class UserQueryForm;
     friend class UserActivityQueryForm;
+
+    // The rows that lie in front of the dialog's own: the enabling boxes,
+    // the groups and the card ID format, tab indexes counting down from
+    // firstTab.
+    template <class Dialog>
+    void addCriteriaRows(Dialog& dialog, const UserFilterPlace& place, int firstTab);
+    // The rows behind the dialog's own: the text boxes and their captions,
+    // above the tab index of the Name caption, lastTab.
+    template <class Dialog>
+    void addFieldRows(Dialog& dialog, const UserFilterPlace& place, int lastTab);
 
     // The dialog's Load runs this: Exact mode, every box disabled.
     void Load();

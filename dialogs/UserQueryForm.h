@@ -21,6 +21,9 @@ public:
     QString helpFor(const QObject& control) const override;
 
 private:
+    // The filter adds its rows through this dialog's add().
+    friend class UserFilter;
+
     void InitializeComponent();
     bool InputValidation();
 
