@@ -85,10 +85,14 @@ void FormBase::nameByCaptions()
         const auto caption = std::find_if(placements_.begin(), placements_.end(), [captionName](const Placement& row) {
             return row.control->objectName() == captionName && qobject_cast<Label*>(row.control);
         });
-        Q_ASSERT_X(caption != placements_.end(), placement.caption, "the caption names no label of this form");
-        if (caption != placements_.end())
-            Accessibility::NameAfter(*placement.control, *static_cast<Label*>(caption->control),
-                                     QString::fromLatin1(placement.captionPart));
+        // A misnamed caption would leave its control nameless to a screen
+        // reader without any sign; every build stops on it, so that the first
+        // test that builds the form fails.
+        if (caption == placements_.end())
+            qFatal("%s: the caption names no label of this form: %s names %s", qPrintable(objectName()),
+                   qPrintable(placement.control->objectName()), placement.caption);
+        Accessibility::NameAfter(*placement.control, *static_cast<Label*>(caption->control),
+                                 QString::fromLatin1(placement.captionPart));
     }
 }
 

@@ -374,7 +374,8 @@ TEST(Accessibility, TheDatePickerIsWorkedFieldByFieldFromTheKeyboard)
     form.Close();
 }
 
-// A caption row that names no label stops a debug build as the form is built.
+// A caption row that names no label stops the program as the form is built,
+// in every build.
 class MiscaptionedForm : public ui::Form<MiscaptionedForm> {
 public:
     MiscaptionedForm()
@@ -385,14 +386,10 @@ public:
     }
 };
 
-TEST(AccessibilityDeathTest, ACaptionThatNamesNoLabelIsCaughtInADebugBuild)
+TEST(AccessibilityDeathTest, ACaptionThatNamesNoLabelStopsTheProgram)
 {
-#ifdef QT_NO_DEBUG
-    GTEST_SKIP() << "assertions are compiled out of this build";
-#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(MiscaptionedForm{}, "the caption names no label");
-#endif
+    EXPECT_DEATH(MiscaptionedForm{}, "MiscaptionedForm: the caption names no label of this form: NameBox names label99");
 }
 
 }  // namespace
