@@ -2,17 +2,11 @@
 // interface: input controls named by their captions, hover help as the
 // description, and password boxes that give nothing away.
 
-#include "app/PasswordForm.h"
-#include "dialogs/ChangePasswordForm.h"
-#include "dialogs/CreateGroup.h"
-#include "dialogs/GetUserForm.h"
 #include "dialogs/UserActivityQueryForm.h"
-#include "dialogs/UserForm.h"
-#include "dialogs/UserQueryForm.h"
-#include "mainwindow/Main.h"
 #include "tests/support/TemporaryConfigHome.h"
 #include "tests/support/PasswordBoxes.h"
 #include "tests/support/Probe.h"
+#include "tests/support/Windows.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
@@ -86,37 +80,32 @@ const Captions UserEditorCaptions = {
     {"CardIDBox", "label4"}, {"GroupMembershipCheck", "label5"}, {"GroupsBox", "label5"},
 };
 
-struct FormCase {
-    const char* title;
-    std::function<std::unique_ptr<ui::FormBase>()> open;
+// What the walk expects of a window, by its picture in the list of windows.
+struct Expected {
     Captions captions;
     // Controls whose hover help depends on state that the walk changes.
     std::vector<std::string> stateDependent;
 };
 
-const std::vector<FormCase> Forms = {
-    {"login", opener<PasswordForm>(), {{"PasswordBox", "label4"}}, {}},
-    {"main window",
-     opener<Main>(),
-     {{"SystemDoorsBox", "DoorsLabel"}, {"DoorNameBox", "label2"}, {"DoorIDBox", "label1"},
-      {"AssignedTablesBox", "label6"}, {"DoorInfoBox", "label8"}, {"PGroupsBox", "label7"},
-      {"AvailableDoorsBox", "AvailableDoorsBox"}, {"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}},
-     {}},
-    {"create group", opener<CreateGroup>(), {{"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}}, {}},
-    {"add users", opener<UserQueryForm>("Add"), UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}},
-    {"remove users", opener<UserQueryForm>("Remove"), UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}},
-    {"delete users", opener<UserQueryForm>("Delete"), UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}},
-    {"create user", opener<UserForm>("Create"), UserEditorCaptions, {"SelectAllGroupsButton"}},
-    {"edit user", opener<UserForm>("Edit"), UserEditorCaptions, {"SelectAllGroupsButton"}},
-    {"fetch user", opener<GetUserForm>(), {{"CardIDBox", "label4"}}, {}},
-    {"query archives", opener<UserActivityQueryForm>("Query"), ActivityCaptions,
-     {"IDFromBox", "SelectAllGroupsButton"}},
-    {"clear archives", opener<UserActivityQueryForm>("Clear"), ActivityCaptions,
-     {"IDFromBox", "SelectAllGroupsButton"}},
-    {"change password",
-     opener<ChangePasswordForm>(),
-     {{"CurrentPasswordBox", "label4"}, {"NewPasswordBox", "label2"}, {"NewPasswordConfirmationBox", "label3"}},
-     {}},
+const std::map<std::string, Expected> Expectations = {
+    {"login", {{{"PasswordBox", "label4"}}, {}}},
+    {"main",
+     {{{"SystemDoorsBox", "DoorsLabel"}, {"DoorNameBox", "label2"}, {"DoorIDBox", "label1"},
+       {"AssignedTablesBox", "label6"}, {"DoorInfoBox", "label8"}, {"PGroupsBox", "label7"},
+       {"AvailableDoorsBox", "AvailableDoorsBox"}, {"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}},
+      {}}},
+    {"create-group", {{{"GroupNameBox", "label11"}, {"GroupInfoBox", "label12"}}, {}}},
+    {"add-users-to-group", {UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}}},
+    {"remove-users-from-group", {UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}}},
+    {"delete-users", {UserFilterCaptions, {"IDFromBox", "SelectAllGroupsButton"}}},
+    {"create-user", {UserEditorCaptions, {"SelectAllGroupsButton"}}},
+    {"edit-user", {UserEditorCaptions, {"SelectAllGroupsButton"}}},
+    {"fetch-user", {{{"CardIDBox", "label4"}}, {}}},
+    {"query-archives", {ActivityCaptions, {"IDFromBox", "SelectAllGroupsButton"}}},
+    {"clear-archives", {ActivityCaptions, {"IDFromBox", "SelectAllGroupsButton"}}},
+    {"change-password",
+     {{{"CurrentPasswordBox", "label4"}, {"NewPasswordBox", "label2"}, {"NewPasswordConfirmationBox", "label3"}},
+      {}}},
 };
 
 bool isInput(QWidget& control)
@@ -251,21 +240,27 @@ void changeEveryState(QWidget& form)
 TEST(Accessibility, EveryWindowNamesItsInputsByCaptionAndDescribesItsControlsByTheirHoverHelp)
 {
     TemporaryConfigHome home;
-    for (const FormCase& formCase : Forms) {
-        SCOPED_TRACE(formCase.title);
-        const std::unique_ptr<ui::FormBase> form = formCase.open();
+    for (const Window& window : Windows()) {
+        // A window that ends while loading is never on screen to be read.
+        if (window.reached == Reached::AfterQuestion)
+            continue;
+        SCOPED_TRACE(window.picture);
+        const Expected* expected = entryFor(Expectations, window);
+        if (!expected)
+            continue;
+        const std::unique_ptr<ui::FormBase> form = window.make();
         form->Show();
         ASSERT_TRUE(waitFor([&] { return form->isActiveWindow() && form->windowHandle()->isExposed(); }));
 
-        expectNames(*form, formCase.captions);
+        expectNames(*form, expected->captions);
         expectDescriptionsAsHovered(*form, true);
 
         const auto before = descriptions(*form);
         changeEveryState(*form);
-        expectNames(*form, formCase.captions);
+        expectNames(*form, expected->captions);
         expectDescriptionsAsHovered(*form, false);
         const auto after = descriptions(*form);
-        for (const std::string& name : formCase.stateDependent) {
+        for (const std::string& name : expected->stateDependent) {
             SCOPED_TRACE(name);
             EXPECT_NE(after.at(name), before.at(name));
         }

@@ -6,12 +6,17 @@
 #include "tests/mainwindow/MainSnapshot.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TemporaryConfigHome.h"
+#include "tests/support/Windows.h"
 #include "ui/Button.h"
 #include "ui/TextBox.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace Kordex {
 namespace {
@@ -24,26 +29,33 @@ struct Opening {
     bool question;        // a message box instead of a dialog
 };
 
-const std::vector<Opening> Openings = {
-    {"CreateGroupButton", "Permission Groups - Create Group", false},
-    {"AddUsersToGroupButton", "Permission Groups - Add User to Group", false},
-    {"RemoveUsersFromGroupButton", "Permission Groups - Remove Users from Group", false},
+// The questions of the main window that open no window, and the question
+// before each window that asks first, by its picture.
+const std::vector<Opening> OwnQuestions = {
     {"RemoveGroupButton", "Warning", true},
-    {"AddUserButton", "Users - Add a New User to the System", false},
-    {"EditUserButton", "Users - Fetch User ", false},
-    {"DeleteUserButton", "Users - Delete Users from the System", false},
-    {"QueryArchivesButton", "Project Archives - User Activity Query", false},
-    {"ClearArchivesButton", "Project Archives - Clear User Activity Archives", false},
-    {"UpdateArchivesButton", "Update Archives", true},
     {"LoadProjectButton", "Project Loading", true},
-    {"ChangePasswordButton", "Project - Password Change", false},
 };
+const std::map<std::string, const char*> QuestionBefore = {{"update-archives-result", "Update Archives"}};
+
+// Every button of the main window that opens a window or asks a question.
+std::vector<Opening> openings()
+{
+    std::vector<Opening> all = OwnQuestions;
+    for (const Window& window : Windows()) {
+        if (window.reached == Reached::ByButton)
+            all.push_back({window.button, window.caption, false});
+        if (window.reached == Reached::AfterQuestion)
+            if (const char* const* question = entryFor(QuestionBefore, window))
+                all.push_back({window.button, *question, true});
+    }
+    return all;
+}
 
 void visitEveryWindow(QWidget& window)
 {
     const Snapshot before = snapshotOf(window);
     auto& state = *child<ui::Button>(window, "StateToggle");
-    for (const Opening& opening : Openings) {
+    for (const Opening& opening : openings()) {
         SCOPED_TRACE(opening.button);
         if (opening.question) {
             MessageBoxProbe probe({"No"});

@@ -6,6 +6,7 @@
 #include "tests/app/StartupRun.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TemporaryConfigHome.h"
+#include "tests/support/Windows.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
@@ -28,6 +29,9 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
 
 namespace Kordex {
 namespace {
@@ -260,17 +264,17 @@ void typeInto(const char* box, const QString& text)
 
 const QString Report = "Errors Found in the Input";
 
+// How a dialog is confirmed from the keyboard, by its picture in the list of
+// windows.
 struct DialogCase {
-    const char* opener;  // the main window's button
-    const char* caption;
     const char* confirm;  // the dialog's confirm button
     const char* question;  // caption of its confirmation question
     std::function<void(QWidget&)> makeValid;
 };
 
-void exerciseDialog(QWidget& dialog, const DialogCase& dialogCase, KeyAnswers& answers)
+void exerciseDialog(QWidget& dialog, const Window& window, const DialogCase& dialogCase, KeyAnswers& answers)
 {
-    EXPECT_EQ(dialog.windowTitle(), dialogCase.caption);
+    EXPECT_EQ(dialog.windowTitle(), window.caption);
     expectTabCycle(dialog);
     tickEveryCheck(dialog, true);
     expectTabCycle(dialog);
@@ -300,34 +304,38 @@ void untick(QWidget& dialog)
     tickEveryCheck(dialog, false);
 }
 
-const DialogCase UserEditorCase = {"", "Users - Edit a Existing User in the System", "ConfirmationButton", "Edit User",
-                                   [](QWidget&) { typeInto("NameBox", "Ada"); }};
-
-const std::vector<DialogCase> DialogCases = {
-    {"CreateGroupButton", "Permission Groups - Create Group", "CreateButton", "Confirmation",
-     [](QWidget&) { typeInto("GroupNameBox", "Staff"); }},
-    {"AddUsersToGroupButton", "Permission Groups - Add User to Group", "ConfirmationButton",
-     "Modify Group - Add Users", untick},
-    {"RemoveUsersFromGroupButton", "Permission Groups - Remove Users from Group", "ConfirmationButton",
-     "Modify Group - Remove Users", untick},
-    {"AddUserButton", "Users - Add a New User to the System", "ConfirmationButton", "Create User",
-     [](QWidget&) {
-         typeInto("NameBox", "Ada");
-         typeInto("CardIDBox", "42");
-     }},
-    {"DeleteUserButton", "Users - Delete Users from the System", "ConfirmationButton", "System - Delete Users",
-     untick},
-    {"QueryArchivesButton", "Project Archives - User Activity Query", "ConfirmationButton", "Update Archives",
-     untick},
-    {"ClearArchivesButton", "Project Archives - Clear User Activity Archives", "ConfirmationButton",
-     "Update Archives", untick},
-    {"ChangePasswordButton", "Project - Password Change", "ConfirmationButton", "Password Change",
-     [](QWidget&) {
-         typeInto("CurrentPasswordBox", "admin");
-         typeInto("NewPasswordBox", "secret1");
-         typeInto("NewPasswordConfirmationBox", "secret1");
-     }},
+const std::map<std::string, DialogCase> DialogCases = {
+    {"create-group", {"CreateButton", "Confirmation", [](QWidget&) { typeInto("GroupNameBox", "Staff"); }}},
+    {"add-users-to-group", {"ConfirmationButton", "Modify Group - Add Users", untick}},
+    {"remove-users-from-group", {"ConfirmationButton", "Modify Group - Remove Users", untick}},
+    {"create-user",
+     {"ConfirmationButton", "Create User",
+      [](QWidget&) {
+          typeInto("NameBox", "Ada");
+          typeInto("CardIDBox", "42");
+      }}},
+    {"edit-user", {"ConfirmationButton", "Edit User", [](QWidget&) { typeInto("NameBox", "Ada"); }}},
+    {"delete-users", {"ConfirmationButton", "System - Delete Users", untick}},
+    {"query-archives", {"ConfirmationButton", "Update Archives", untick}},
+    {"clear-archives", {"ConfirmationButton", "Update Archives", untick}},
+    {"change-password",
+     {"ConfirmationButton", "Password Change",
+      [](QWidget&) {
+          typeInto("CurrentPasswordBox", "admin");
+          typeInto("NewPasswordBox", "secret1");
+          typeInto("NewPasswordConfirmationBox", "secret1");
+      }}},
 };
+
+// The window the fetch dialog's Yes opens.
+const Window& fetchedEditor()
+{
+    const auto editor = std::find_if(Windows().begin(), Windows().end(),
+                                     [](const Window& window) { return window.reached == Reached::ThroughFetch; });
+    if (editor == Windows().end())
+        throw std::runtime_error("no window is reached through the fetch dialog");
+    return *editor;
+}
 
 void expectBackIn(QWidget& window, const char* opener)
 {
@@ -338,36 +346,46 @@ void expectBackIn(QWidget& window, const char* opener)
 void visitEveryWindow(QWidget& window, KeyAnswers& answers)
 {
     expectTabCycle(window);
-    for (const DialogCase& dialogCase : DialogCases) {
-        SCOPED_TRACE(dialogCase.opener);
-        onNextModal([&](QWidget& dialog) { exerciseDialog(dialog, dialogCase, answers); });
-        tabTo(dialogCase.opener);
-        press(Qt::Key_Return);
-        expectBackIn(window, dialogCase.opener);
-    }
-
-    {
-        SCOPED_TRACE("EditUserButton");
-        // The fetch question answered No keeps the dialog; Yes opens the editor.
-        onNextModal([&](QWidget& fetch) {
-            EXPECT_EQ(fetch.windowTitle(), "Users - Fetch User ");
-            expectTabCycle(fetch);
-            tabTo("ConfirmationButton");
-            answers.expect(Report, {Qt::Key_Return});
+    for (const Window& dialogWindow : Windows()) {
+        if (dialogWindow.reached != Reached::ByButton)
+            continue;
+        SCOPED_TRACE(dialogWindow.picture);
+        if (dialogWindow.picture == std::string("fetch-user")) {
+            // The fetch question answered No keeps the dialog; Yes opens the editor.
+            onNextModal([&](QWidget& fetch) {
+                EXPECT_EQ(fetch.windowTitle(), dialogWindow.caption);
+                expectTabCycle(fetch);
+                tabTo("ConfirmationButton");
+                answers.expect(Report, {Qt::Key_Return});
+                press(Qt::Key_Space);
+                typeInto("CardIDBox", "42");
+                tabTo("ConfirmationButton");
+                answers.expect("Fetch User", {Qt::Key_Tab, Qt::Key_Space});
+                press(Qt::Key_Return);
+                EXPECT_EQ(QApplication::activeModalWidget(), &fetch);
+                const Window& editor = fetchedEditor();
+                const DialogCase* editorCase = entryFor(DialogCases, editor);
+                ASSERT_TRUE(editorCase);
+                // The editor opens once the fetch dialog has closed.
+                onNextModal([&answers, &editor, editorCase](QWidget& dialog) {
+                    exerciseDialog(dialog, editor, *editorCase, answers);
+                });
+                answers.expect("Fetch User", {Qt::Key_Space});
+                press(Qt::Key_Return);
+            });
+            tabTo(dialogWindow.button);
             press(Qt::Key_Space);
-            typeInto("CardIDBox", "42");
-            tabTo("ConfirmationButton");
-            answers.expect("Fetch User", {Qt::Key_Tab, Qt::Key_Space});
-            press(Qt::Key_Return);
-            EXPECT_EQ(QApplication::activeModalWidget(), &fetch);
-            onNextModal([&](QWidget& editor) { exerciseDialog(editor, UserEditorCase, answers); });
-            answers.expect("Fetch User", {Qt::Key_Space});
-            press(Qt::Key_Return);
-        });
-        tabTo("EditUserButton");
-        press(Qt::Key_Space);
-        EXPECT_TRUE(answers.done());
-        expectBackIn(window, "EditUserButton");
+            EXPECT_TRUE(answers.done());
+            expectBackIn(window, dialogWindow.button);
+            continue;
+        }
+        const DialogCase* dialogCase = entryFor(DialogCases, dialogWindow);
+        if (!dialogCase)
+            continue;
+        onNextModal([&](QWidget& dialog) { exerciseDialog(dialog, dialogWindow, *dialogCase, answers); });
+        tabTo(dialogWindow.button);
+        press(Qt::Key_Return);
+        expectBackIn(window, dialogWindow.button);
     }
 
     // The questions of the main window itself, and the archive update with

@@ -1,21 +1,12 @@
 #pragma once
 
-#include "app/PasswordForm.h"
-#include "dialogs/ChangePasswordForm.h"
-#include "ui/Form.h"
+#include "tests/support/Windows.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace Kordex::test {
-
-// Makes a new form of kind F with the given constructor arguments.
-template <class F, class... Args>
-std::function<std::unique_ptr<ui::FormBase>()> opener(Args... args)
-{
-    return [=] { return std::make_unique<F>(args...); };
-}
 
 // A window with password boxes, and the names of its boxes.
 struct PasswordCase {
