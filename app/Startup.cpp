@@ -58,14 +58,14 @@ bool LogIn()
 
 void PrepareApplication(QApplication& app)
 {
-    ui::InitializeApplication(app);
+    ui::initializeApplication(app);
     QApplication::setOrganizationName(QStringLiteral("Kordex"));
     QApplication::setApplicationName(QStringLiteral("Kordex"));
     // Wayland desktops match windows to the menu entry by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kordex.Kordex"));
     // Where a window manager or task bar does not match windows to the menu
     // entry, each window shows the icon it carries itself (_NET_WM_ICON).
-    QApplication::setWindowIcon(ui::IconFromImages(QStringLiteral(":/kordex/icon")));
+    QApplication::setWindowIcon(ui::iconFromImages(QStringLiteral(":/kordex/icon")));
 }
 
 int LogInAndRun()

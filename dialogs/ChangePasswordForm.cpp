@@ -107,7 +107,7 @@ bool ChangePasswordForm::InputValidation()
 
 void ChangePasswordForm::ConfirmationButton_Click()
 {
-    if (InputValidation() || !ui::Confirmed("Are you sure that you want to perform this operation?", "Password Change"))
+    if (InputValidation() || !ui::confirmed("Are you sure that you want to perform this operation?", "Password Change"))
         return;
     QString failure;
     switch (password_.change(CurrentPasswordBox->text(), NewPasswordBox->text(), &failure)) {

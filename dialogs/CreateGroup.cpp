@@ -59,7 +59,7 @@ bool CreateGroup::InputValidation()
 void CreateGroup::CreateButton_Click()
 {
     if (!InputValidation()
-        && ui::Confirmed("Are you sure that you want to create this permission group?", "Confirmation"))
+        && ui::confirmed("Are you sure that you want to create this permission group?", "Confirmation"))
         CloseWith(ui::DialogResult::OK);
 }
 

@@ -34,13 +34,13 @@ bool GetUserForm::InputValidation()
 {
     ui::ValidationReport report;
     report.check(CardIDBox->text().isEmpty(), "Card ID property is empty although it is obligatory.\n");
-    report.check(!ui::IsLegitimateNumber(CardIDBox->text()), "Card ID must be a legitimate number\n");
+    report.check(!ui::isLegitimateNumber(CardIDBox->text()), "Card ID must be a legitimate number\n");
     return report.Show();
 }
 
 void GetUserForm::ConfirmationButton_Click()
 {
-    if (!InputValidation() && ui::Confirmed("Are you sure that you want to perform this operation?", "Fetch User")) {
+    if (!InputValidation() && ui::confirmed("Are you sure that you want to perform this operation?", "Fetch User")) {
         confirmedCardID_ = CardIDBox->text();
         CloseWith(ui::DialogResult::OK);
     }

@@ -19,7 +19,7 @@ const UserFilterPlace FilterPlace = {.origin = {16, 312}, .phoneRow = 224, .phon
 
 // "00" up to and including last: the hour lists end at "24", the minute and
 // second lists at "60".
-QStringList TwoDigitItems(int last)
+QStringList twoDigitItems(int last)
 {
     QStringList items;
     for (int value = 0; value <= last; ++value)
@@ -96,32 +96,32 @@ void UserActivityQueryForm::InitializeComponent()
     Filter.addFieldRows(*this, FilterPlace, 36);
     EndSecond = Filter.wired(
         add<ui::ListBox>({.name = "EndSecond", .location = {720, 224}, .size = {56, 17}, .tab = 10,
-                          .items = TwoDigitItems(60), .caption = "label13", .captionPart = "second"},
+                          .items = twoDigitItems(60), .caption = "label13", .captionPart = "second"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     EndMinute = Filter.wired(
         add<ui::ListBox>({.name = "EndMinute", .location = {656, 224}, .size = {56, 17}, .tab = 9,
-                          .items = TwoDigitItems(60), .caption = "label13", .captionPart = "minute"},
+                          .items = twoDigitItems(60), .caption = "label13", .captionPart = "minute"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     StartSecond = Filter.wired(
         add<ui::ListBox>({.name = "StartSecond", .location = {504, 224}, .size = {56, 17}, .tab = 8,
-                          .items = TwoDigitItems(60), .caption = "label14", .captionPart = "second"},
+                          .items = twoDigitItems(60), .caption = "label14", .captionPart = "second"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     EndHour = Filter.wired(
         add<ui::ListBox>({.name = "EndHour", .location = {592, 224}, .size = {56, 17}, .tab = 7,
-                          .items = TwoDigitItems(24), .caption = "label13", .captionPart = "hour"},
+                          .items = twoDigitItems(24), .caption = "label13", .captionPart = "hour"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     StartMinute = Filter.wired(
         add<ui::ListBox>({.name = "StartMinute", .location = {440, 224}, .size = {56, 17}, .tab = 6,
-                          .items = TwoDigitItems(60), .caption = "label14", .captionPart = "minute"},
+                          .items = twoDigitItems(60), .caption = "label14", .captionPart = "minute"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     StartHour = Filter.wired(
         add<ui::ListBox>({.name = "StartHour", .location = {376, 224}, .size = {56, 17}, .tab = 5,
-                          .items = TwoDigitItems(24), .caption = "label14", .captionPart = "hour"},
+                          .items = twoDigitItems(24), .caption = "label14", .captionPart = "hour"},
                          {.MouseHover = &Self::MouseOver_ActivitySpecs}),
         {.MouseLeave = &F::MouseLeave});
     EndDate = Filter.wired(
@@ -167,37 +167,37 @@ void UserActivityQueryForm::UserActivityQueryForm_Load()
 
 void UserActivityQueryForm::StartDateCheck_CheckedChanged()
 {
-    ui::FollowCheck(*StartDateCheck, {StartDate});
+    ui::followCheck(*StartDateCheck, {StartDate});
 }
 
 void UserActivityQueryForm::EndDateCheck_CheckedChanged()
 {
-    ui::FollowCheck(*EndDateCheck, {EndDate});
+    ui::followCheck(*EndDateCheck, {EndDate});
 }
 
 void UserActivityQueryForm::StartTimeCheck_CheckedChanged()
 {
-    ui::FollowCheck(*StartTimeCheck, {StartHour, StartMinute, StartSecond});
+    ui::followCheck(*StartTimeCheck, {StartHour, StartMinute, StartSecond});
 }
 
 void UserActivityQueryForm::EndTimeCheck_CheckedChanged()
 {
-    ui::FollowCheck(*EndTimeCheck, {EndHour, EndMinute, EndSecond});
+    ui::followCheck(*EndTimeCheck, {EndHour, EndMinute, EndSecond});
 }
 
 void UserActivityQueryForm::SelectAllDoorsButton_Click()
 {
-    ui::ToggleSelectAll(*SelectAllDoorsButton, *DoorsBox, "Select All Doors", "Deselect All Doors");
+    ui::toggleSelectAll(*SelectAllDoorsButton, *DoorsBox, "Select All Doors", "Deselect All Doors");
 }
 
 void UserActivityQueryForm::MouseOver_ActivitySpecs(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 QString UserActivityQueryForm::helpFor(const QObject& control) const
 {
-    return ui::HelpFrom(
+    return ui::helpFrom(
         control,
         {{DoorsBox, "Check the doors that you want to filter in your query"},
          {ActionsBox, "Check the actions that you want to filter in your query"},
@@ -232,7 +232,7 @@ bool UserActivityQueryForm::InputValidation()
 
 void UserActivityQueryForm::ConfirmationButton_Click()
 {
-    if (!InputValidation() && ui::Confirmed("Are you sure that you want to perform this operation?", "Update Archives"))
+    if (!InputValidation() && ui::confirmed("Are you sure that you want to perform this operation?", "Update Archives"))
         CloseWith(ui::DialogResult::OK);
 }
 
@@ -243,12 +243,12 @@ void UserActivityQueryForm::CancelButton_Click()
 
 void UserActivityQueryForm::ConfirmationButton_MouseHover(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 void UserActivityQueryForm::CancelButton_MouseHover(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 }  // namespace Kordex

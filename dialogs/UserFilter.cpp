@@ -26,25 +26,25 @@ constexpr const char* DeselectAllGroups = "Deselect All Groups";
 
 const ui::Look IDFont = {.font = {"Microsoft Sans Serif", 14.25, ui::Regular}};
 
-void SetUsable(QWidget& control, bool visible, bool enabled)
+void setUsable(QWidget& control, bool visible, bool enabled)
 {
     control.setVisible(visible);
     control.setEnabled(enabled);
 }
 
-bool HoldsWildcard(const QString& text)
+bool holdsWildcard(const QString& text)
 {
     return text.contains(u'*') || text.contains(u'?');
 }
 
 // One bound of the card ID interval: only its first failure is reported.
-void CheckBound(ui::ValidationReport& report, const QString& text, const char* emptyMessage,
+void checkBound(ui::ValidationReport& report, const QString& text, const char* emptyMessage,
                 const char* wildcardMessage, const char* numberMessage)
 {
     report.chain()
         .check(text.isEmpty(), emptyMessage)
-        .check(HoldsWildcard(text), wildcardMessage)
-        .check(!ui::IsLegitimateNumber(text), numberMessage);
+        .check(holdsWildcard(text), wildcardMessage)
+        .check(!ui::isLegitimateNumber(text), numberMessage);
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ void CheckBound(ui::ValidationReport& report, const QString& text, const char* e
 void UserFilter::Load()
 {
     CardIDFormatSelector->setSelectedIndex(ExactMode);
-    SetUsable(*CardIDToCheck, false, false);
-    SetUsable(*IDToBox, false, false);
-    SetUsable(*ToLabel, false, false);
-    SetUsable(*CardIDFromCheck, true, true);
+    setUsable(*CardIDToCheck, false, false);
+    setUsable(*IDToBox, false, false);
+    setUsable(*ToLabel, false, false);
+    setUsable(*CardIDFromCheck, true, true);
     FromLabel->setCaptionText("Exact User ID:");
     for (QWidget* control : std::initializer_list<QWidget*>{IDFromBox, IDToBox, NameBox, SurnameBox, AddressBox,
                                                             PhoneBox, GroupsBox, SelectAllGroupsButton})
@@ -66,64 +66,64 @@ void UserFilter::CardIDFormatSelector_SelectedIndexChanged()
 {
     // Every index but Exact lays the block out as an interval, -1 included.
     const bool exact = CardIDFormatSelector->selectedIndex() == ExactMode;
-    SetUsable(*CardIDToCheck, !exact, !exact);
-    SetUsable(*IDToBox, !exact, !exact && CardIDToCheck->isChecked());
-    SetUsable(*ToLabel, !exact, !exact);
-    SetUsable(*CardIDFromCheck, true, true);
+    setUsable(*CardIDToCheck, !exact, !exact);
+    setUsable(*IDToBox, !exact, !exact && CardIDToCheck->isChecked());
+    setUsable(*ToLabel, !exact, !exact);
+    setUsable(*CardIDFromCheck, true, true);
     IDFromBox->setEnabled(CardIDFromCheck->isChecked());
     FromLabel->setCaptionText(exact ? "Exact User ID:" : "From:");
-    ui::Accessibility::RefreshDescription(*IDFromBox);
+    ui::Accessibility::refreshDescription(*IDFromBox);
 }
 
 void UserFilter::NameCheck_CheckedChanged()
 {
-    ui::FollowCheck(*NameCheck, {NameBox});
+    ui::followCheck(*NameCheck, {NameBox});
 }
 
 void UserFilter::SurnameCheck_CheckedChanged()
 {
-    ui::FollowCheck(*SurnameCheck, {SurnameBox});
+    ui::followCheck(*SurnameCheck, {SurnameBox});
 }
 
 void UserFilter::AddressCheck_CheckedChanged()
 {
-    ui::FollowCheck(*AddressCheck, {AddressBox});
+    ui::followCheck(*AddressCheck, {AddressBox});
 }
 
 void UserFilter::PhoneCheck_CheckedChanged()
 {
-    ui::FollowCheck(*PhoneCheck, {PhoneBox});
+    ui::followCheck(*PhoneCheck, {PhoneBox});
 }
 
 void UserFilter::CardIDFromCheck_CheckedChanged()
 {
-    ui::FollowCheck(*CardIDFromCheck, {IDFromBox});
+    ui::followCheck(*CardIDFromCheck, {IDFromBox});
 }
 
 void UserFilter::CardIDToCheck_CheckedChanged()
 {
-    ui::FollowCheck(*CardIDToCheck, {IDToBox});
+    ui::followCheck(*CardIDToCheck, {IDToBox});
 }
 
 void UserFilter::GroupMembershipCheck_CheckedChanged()
 {
-    ui::FollowCheck(*GroupMembershipCheck, {GroupsBox, SelectAllGroupsButton});
+    ui::followCheck(*GroupMembershipCheck, {GroupsBox, SelectAllGroupsButton});
 }
 
 void UserFilter::SelectAllGroupsButton_Click()
 {
-    ui::ToggleSelectAll(*SelectAllGroupsButton, *GroupsBox, SelectAllGroups, DeselectAllGroups);
-    ui::Accessibility::RefreshDescription(*SelectAllGroupsButton);
+    ui::toggleSelectAll(*SelectAllGroupsButton, *GroupsBox, SelectAllGroups, DeselectAllGroups);
+    ui::Accessibility::refreshDescription(*SelectAllGroupsButton);
 }
 
 void UserFilter::MouseOver_UserSpecs(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 void UserFilter::MouseOver_CheckBox(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 QString UserFilter::helpFor(const QObject& control) const
@@ -134,7 +134,7 @@ QString UserFilter::helpFor(const QObject& control) const
         return ui::CheckBoxHelp;
     const bool exact = CardIDFormatSelector->selectedIndex() == ExactMode;
     const bool selectWording = SelectAllGroupsButton->text() == QLatin1String(SelectAllGroups);
-    return ui::HelpFrom(
+    return ui::helpFrom(
         control,
         {{NameBox, "Fill this box to filter the first name of the user\nWildcards * and ? are accepted"},
          {SurnameBox, "Fill this box to filter the surname of the user\nWildcards * and ? are accepted"},
@@ -177,15 +177,15 @@ void UserFilter::CheckUserCriteria(ui::ValidationReport& report) const
                  "Exact User ID property is empty although it is enabled.\n");
     if (mode == IntervalMode) {
         if (fromTicked)
-            CheckBound(report, from, "From ID property is empty although it is enabled.\n",
+            checkBound(report, from, "From ID property is empty although it is enabled.\n",
                        "No wildcards allowed in the From ID property.\n", "From ID must be a legitimate number\n");
         if (toTicked)
-            CheckBound(report, to, "To ID property is empty although it is enabled.\n",
+            checkBound(report, to, "To ID property is empty although it is enabled.\n",
                        "No wildcards allowed in the To ID property.\n", "To ID must be a legitimate number\n");
         if (fromTicked && toTicked) {
             // A bound that is no number has had its own line above.
-            const auto lower = ui::ParseInt32(from);
-            const auto upper = ui::ParseInt32(to);
+            const auto lower = ui::parseInt32(from);
+            const auto upper = ui::parseInt32(to);
             report.check(lower && upper && *lower > *upper,
                          "Value int the From ID box is greater than the value in the To ID box\n");
         }

@@ -117,7 +117,7 @@ bool UserForm::InputValidation()
     ui::ValidationReport report;
     report.check(NameBox->text().isEmpty(), "Name property is empty although it is obligatory.\n");
     report.check(CardIDBox->text().isEmpty(), "Card ID property is empty although it is obligatory.\n");
-    report.check(!ui::IsLegitimateNumber(CardIDBox->text()), "Card ID must be a legitimate number\n");
+    report.check(!ui::isLegitimateNumber(CardIDBox->text()), "Card ID must be a legitimate number\n");
     report.check(GroupMembershipCheck->isChecked() && GroupsBox->checkedCount() == 0,
                  "In the group memberships checked list box no group is selected to add the new user.\n");
     return report.Show();
@@ -126,7 +126,7 @@ bool UserForm::InputValidation()
 void UserForm::ConfirmationButton_Click()
 {
     if (!InputValidation()
-        && ui::Confirmed("Are you sure that you want to perform this operation?",
+        && ui::confirmed("Are you sure that you want to perform this operation?",
                          IsCreateMode() ? "Create User" : "Edit User"))
         CloseWith(ui::DialogResult::OK);
 }
@@ -138,38 +138,38 @@ void UserForm::CancelButton_Click()
 
 void UserForm::SelectAllGroupsButton_Click()
 {
-    ui::ToggleSelectAll(*SelectAllGroupsButton, *GroupsBox, SelectAllGroups, DeselectAllGroups);
-    ui::Accessibility::RefreshDescription(*SelectAllGroupsButton);
+    ui::toggleSelectAll(*SelectAllGroupsButton, *GroupsBox, SelectAllGroups, DeselectAllGroups);
+    ui::Accessibility::refreshDescription(*SelectAllGroupsButton);
 }
 
 void UserForm::GroupMembershipCheck_CheckedChanged()
 {
-    ui::FollowCheck(*GroupMembershipCheck, {GroupsBox, SelectAllGroupsButton});
+    ui::followCheck(*GroupMembershipCheck, {GroupsBox, SelectAllGroupsButton});
 }
 
 void UserForm::MouseOver_UserSpecs(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 void UserForm::MouseOver_CheckBox(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 void UserForm::ConfirmationButton_MouseHover(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 void UserForm::CancelButton_MouseHover(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 QString UserForm::helpFor(const QObject& control) const
 {
-    return ui::HelpFrom(
+    return ui::helpFrom(
         control,
         {{NameBox, "Edit this box to set the name of the user(Obligatory Field)"},
          {SurnameBox, "Edit this box to set the surname of the user(Optional)"},

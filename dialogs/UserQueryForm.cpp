@@ -28,7 +28,7 @@ constexpr std::array<Mode, 3> Modes = {{
 }};
 
 // The mode a confirm button text names; none for any other text.
-const Mode* FindMode(const QString& text)
+const Mode* findMode(const QString& text)
 {
     for (const Mode& mode : Modes)
         if (text == QLatin1String(mode.name))
@@ -42,7 +42,7 @@ UserQueryForm::UserQueryForm(const QString& ConfirmationButtonText)
 {
     InitializeComponent();
     ConfirmationButton->setText(ConfirmationButtonText);
-    if (const Mode* mode = FindMode(ConfirmationButtonText))
+    if (const Mode* mode = findMode(ConfirmationButtonText))
         setWindowTitle(mode->caption);
 }
 
@@ -86,8 +86,8 @@ void UserQueryForm::ConfirmationButton_Click()
     if (InputValidation())
         return;
     // An unknown mode has no operation to confirm.
-    const Mode* mode = FindMode(ConfirmationButton->text());
-    if (mode && ui::Confirmed("Are you sure that you want to perform this operation?", mode->confirmationCaption))
+    const Mode* mode = findMode(ConfirmationButton->text());
+    if (mode && ui::confirmed("Are you sure that you want to perform this operation?", mode->confirmationCaption))
         CloseWith(ui::DialogResult::OK);
 }
 
@@ -98,17 +98,17 @@ void UserQueryForm::CancelButton_Click()
 
 void UserQueryForm::ConfirmationButton_MouseHover(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 void UserQueryForm::CancelButton_MouseHover(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, helpFor(*sender));
+    ui::showHelp(*StatusBar, helpFor(*sender));
 }
 
 QString UserQueryForm::helpFor(const QObject& control) const
 {
-    return ui::HelpFrom(control,
+    return ui::helpFrom(control,
                         {{ConfirmationButton, ConfirmationButton->text() == QLatin1String("Add")
                                                   ? "Click this button to add users to the group"
                                                   : "Click this button to remove the users from the group"},

@@ -148,12 +148,12 @@ void Main::RemoveAssignmentButton_Click() {}
 
 void Main::MouseHover_DoorsPanel(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, DoorsPanelHelp(*sender));
+    ui::showHelp(*StatusBar, DoorsPanelHelp(*sender));
 }
 
 QString Main::DoorsPanelHelp(const QObject& control) const
 {
-    return ui::HelpFrom(control,
+    return ui::helpFrom(control,
                         {{SystemDoorsBox, "Click arrow to list the available doors in the system"},
                          {DoorIDBox, "This number represents the identification number of this door"},
                          {DoorInfoBox, "Change text to take notes about this door's behavior"},

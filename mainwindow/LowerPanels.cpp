@@ -118,14 +118,14 @@ void Main::ClearArchivesButton_Click()
 // The update screen does its whole work while it opens and closes itself.
 void Main::UpdateArchivesButton_Click()
 {
-    if (ui::Confirmed("Are you sure that you want to update project archives?", "Update Archives"))
-        ui::ShowModeless(std::make_unique<UpdateScreen>());
+    if (ui::confirmed("Are you sure that you want to update project archives?", "Update Archives"))
+        ui::showModeless(std::make_unique<UpdateScreen>());
 }
 
 // Loading the project to the doors is confirmed but not carried out here.
 void Main::LoadProjectButton_Click()
 {
-    ui::Confirmed("Are you sure that you want to perform this operation?", "Project Loading");
+    ui::confirmed("Are you sure that you want to perform this operation?", "Project Loading");
 }
 
 // Owned by whichever window is active, which is this one.
@@ -137,12 +137,12 @@ void Main::ChangePasswordButton_Click()
 
 void Main::MouseHover_UsersPanel(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, UsersPanelHelp(*sender));
+    ui::showHelp(*StatusBar, UsersPanelHelp(*sender));
 }
 
 QString Main::UsersPanelHelp(const QObject& control) const
 {
-    return ui::HelpFrom(control,
+    return ui::helpFrom(control,
                         {{AddUserButton, "Click this button to add users to the user arhives"},
                          {DeleteUserButton, "Click this button to delete users from the user archives"},
                          {EditUserButton, "Click this button to edit the attributes of a specific user in the user archives"}});
@@ -150,12 +150,12 @@ QString Main::UsersPanelHelp(const QObject& control) const
 
 void Main::MouseHover_ProjectArchivesPanel(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, ProjectArchivesPanelHelp(*sender));
+    ui::showHelp(*StatusBar, ProjectArchivesPanelHelp(*sender));
 }
 
 QString Main::ProjectArchivesPanelHelp(const QObject& control) const
 {
-    return ui::HelpFrom(control,
+    return ui::helpFrom(control,
                         {{QueryArchivesButton, "Click this button to query user activity archives and prepare reports"},
                          {ClearArchivesButton, "Click this button to clear stored user activities"},
                          {UpdateArchivesButton, "Click this button to fetch user activities stored at the local archives"}});
@@ -163,12 +163,12 @@ QString Main::ProjectArchivesPanelHelp(const QObject& control) const
 
 void Main::MouseHover_ProjectPanel(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, ProjectPanelHelp(*sender));
+    ui::showHelp(*StatusBar, ProjectPanelHelp(*sender));
 }
 
 QString Main::ProjectPanelHelp(const QObject& control) const
 {
-    return ui::HelpFrom(control,
+    return ui::helpFrom(control,
                         {{LoadProjectButton, "Click this button to load the changes you have made to the doors"},
                          {ChangePasswordButton, "Click this button to change the administrator password"}});
 }

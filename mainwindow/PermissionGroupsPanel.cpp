@@ -138,12 +138,12 @@ void Main::RemoveUsersFromGroupButton_Click()
 
 void Main::MouseHover_PGroupsPanel(QObject* sender)
 {
-    ui::ShowHelp(*StatusBar, PGroupsPanelHelp(*sender));
+    ui::showHelp(*StatusBar, PGroupsPanelHelp(*sender));
 }
 
 QString Main::PGroupsPanelHelp(const QObject& control) const
 {
-    return ui::HelpFrom(control,
+    return ui::helpFrom(control,
                         {{GroupInfoBox, "Change the text to take notes about this permission group"},
                          {GroupNameBox, "Change the text to define the name of this permission group"},
                          {PGroupsBox, "Click arrow to list the permission groups"},

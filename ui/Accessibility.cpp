@@ -34,7 +34,7 @@ public:
     void refresh() const
     {
         const QString text = help_();
-        QWidget& target = TargetOf(control_);
+        QWidget& target = targetOf(control_);
         if (target.accessibleDescription() != text)
             target.setAccessibleDescription(text);
     }
@@ -365,12 +365,12 @@ void screen(QAccessibleEvent* event)
 
 }  // namespace
 
-QWidget& TargetOf(QWidget& control)
+QWidget& targetOf(QWidget& control)
 {
     return control.focusProxy() ? *control.focusProxy() : control;
 }
 
-void NameAfter(QWidget& control, Label& caption, const QString& part)
+void nameAfter(QWidget& control, Label& caption, const QString& part)
 {
     // The buddy gives the accessible label relation (label-for on the
     // caption, labelled-by on a control beside it), so that a screen reader
@@ -380,35 +380,35 @@ void NameAfter(QWidget& control, Label& caption, const QString& part)
     // one part of its caption is named with the part and left unrelated,
     // since a screen reader prefers the label to the name.
     if (!caption.buddy() && part.isEmpty())
-        caption.setBuddy(&TargetOf(control));
+        caption.setBuddy(&targetOf(control));
     // A button keeps its caption as its name: the label tells what it sets.
     if (qobject_cast<QAbstractButton*>(&control) && !qobject_cast<CheckBox*>(&control))
         return;
     const auto name = [&control, &caption, part] {
-        TargetOf(control).setAccessibleName(part.isEmpty() ? caption.text() : caption.text() + u' ' + part);
+        targetOf(control).setAccessibleName(part.isEmpty() ? caption.text() : caption.text() + u' ' + part);
     };
     name();
     QObject::connect(&caption, &Label::TextChanged, &control, name);
 }
 
-void DescribeBy(QWidget& control, std::function<QString()> help)
+void describeBy(QWidget& control, std::function<QString()> help)
 {
     new HoverHelp(control, std::move(help));
 }
 
-void RefreshDescriptions(QWidget& control)
+void refreshDescriptions(QWidget& control)
 {
     for (const HoverHelp* help : control.window()->findChildren<HoverHelp*>())
         help->refresh();
 }
 
-void RefreshDescription(QWidget& control)
+void refreshDescription(QWidget& control)
 {
     for (const HoverHelp* help : control.findChildren<HoverHelp*>(Qt::FindDirectChildrenOnly))
         help->refresh();
 }
 
-void ServeInterfaces()
+void serveInterfaces()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&factory);

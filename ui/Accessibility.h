@@ -18,30 +18,30 @@ namespace Accessibility {
 
 // The object a screen reader meets for control: a text box's editor, which
 // takes the focus for it, or else the control itself.
-QWidget& TargetOf(QWidget& control);
+QWidget& targetOf(QWidget& control);
 
 // Names control after caption's text, now and whenever that text changes,
 // followed by part where the control sets that part of what the caption
 // names; ties the two by the label relation.
-void NameAfter(QWidget& control, Label& caption, const QString& part = {});
+void nameAfter(QWidget& control, Label& caption, const QString& part = {});
 
 // Makes help, the text that the control's hover handler writes into the
 // status line in the form's current state, the source of the control's
 // description. It is read when the window is shown and on every refresh.
-void DescribeBy(QWidget& control, std::function<QString()> help);
+void describeBy(QWidget& control, std::function<QString()> help);
 
 // Brings the description of every described control in the window of
 // control up to date: the window is about to be shown.
-void RefreshDescriptions(QWidget& control);
+void refreshDescriptions(QWidget& control);
 
 // Brings the description of control up to date: the state that its help
 // text depends on has just changed.
-void RefreshDescription(QWidget& control);
+void refreshDescription(QWidget& control);
 
 // Gives combo boxes an accessible name of their own (Qt's combo box on Linux
 // reports its current text as its name) and forms the role of a window or,
 // when modal, of a dialog.
-void ServeInterfaces();
+void serveInterfaces();
 
 }  // namespace Accessibility
 

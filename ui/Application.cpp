@@ -56,7 +56,7 @@ bool waylandDisplayAnswers(const QString& socketPath)
 
 }  // namespace
 
-QByteArray PreferredPlatform(const QProcessEnvironment& environment)
+QByteArray preferredPlatform(const QProcessEnvironment& environment)
 {
     const auto set = [&environment](const char* name) {
         return !environment.value(QString::fromLatin1(name)).isEmpty();
@@ -69,14 +69,14 @@ QByteArray PreferredPlatform(const QProcessEnvironment& environment)
     return wayland ? "wayland" : QByteArray();
 }
 
-void ChoosePlatform()
+void choosePlatform()
 {
-    const QByteArray platform = PreferredPlatform(QProcessEnvironment::systemEnvironment());
+    const QByteArray platform = preferredPlatform(QProcessEnvironment::systemEnvironment());
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
 }
 
-QString UnreachableDisplay(const QProcessEnvironment& environment)
+QString unreachableDisplay(const QProcessEnvironment& environment)
 {
     const QString chosen = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
     // Where nobody chose, Qt takes X11, as Debian builds it.
@@ -162,7 +162,7 @@ void MapFontFamilies()
     (void)mapped;
 }
 
-QIcon IconFromImages(const QString& folder)
+QIcon iconFromImages(const QString& folder)
 {
     // Each is read as the PNG it is: asked to find an image's format itself
     // (as QIcon::addFile does), Qt 6.4.2 loads every image format plugin, and
@@ -176,7 +176,7 @@ QIcon IconFromImages(const QString& folder)
     return icon;
 }
 
-void InitializeApplication(QApplication& app)
+void initializeApplication(QApplication& app)
 {
     MapFontFamilies();
     // One look on every desktop, and the home platform's default font.

@@ -16,26 +16,26 @@ class FormBase;
 // an X display is available, XWayland included, since only there do windows
 // keep the places the forms give them; Wayland where only Wayland is. Empty:
 // the choice is left to Qt.
-QByteArray PreferredPlatform(const QProcessEnvironment& environment);
-// Applies PreferredPlatform to this process; before the QApplication exists.
-void ChoosePlatform();
+QByteArray preferredPlatform(const QProcessEnvironment& environment);
+// Applies preferredPlatform to this process; before the QApplication exists.
+void choosePlatform();
 // Why the platform Qt is to run on (QT_QPA_PLATFORM, or Qt's default) cannot
 // open a window: which display it tried and that it does not answer, or that
 // none is set. Empty where a window can be opened, and for platforms that
 // need no display (offscreen). Asked before the QApplication exists, since Qt
 // aborts in its constructor where the platform fails.
-QString UnreachableDisplay(const QProcessEnvironment& environment);
+QString unreachableDisplay(const QProcessEnvironment& environment);
 
 // Maps the font families the forms name to installed faces; idempotent.
 // Once the application object exists.
 void MapFontFamilies();
 
 // The icon made of the PNG images in folder, each at its own size.
-QIcon IconFromImages(const QString& folder);
+QIcon iconFromImages(const QString& folder);
 
 // Installs what every window relies on: the font family map, the default
 // font and the style. Called once, right after the QApplication exists.
-void InitializeApplication(QApplication& app);
+void initializeApplication(QApplication& app);
 
 // Shows the main form and runs the event loop until it is closed.
 void Run(FormBase& mainForm);

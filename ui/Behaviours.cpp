@@ -7,7 +7,7 @@
 
 namespace Kordex::ui {
 
-void ToggleSelectAll(Button& button, CheckedListBox& list, const char* selectWording, const char* deselectWording)
+void toggleSelectAll(Button& button, CheckedListBox& list, const char* selectWording, const char* deselectWording)
 {
     const bool selecting = button.text() == QString::fromUtf8(selectWording);
     for (int i = 0; i < list.count(); ++i)
@@ -15,13 +15,13 @@ void ToggleSelectAll(Button& button, CheckedListBox& list, const char* selectWor
     button.setText(QString::fromUtf8(selecting ? deselectWording : selectWording));
 }
 
-void FollowCheck(const CheckBox& check, std::initializer_list<QWidget*> targets)
+void followCheck(const CheckBox& check, std::initializer_list<QWidget*> targets)
 {
     for (QWidget* target : targets)
         target->setEnabled(check.isChecked());
 }
 
-QString HelpFrom(const QObject& control, std::initializer_list<Help> table)
+QString helpFrom(const QObject& control, std::initializer_list<Help> table)
 {
     for (const Help& entry : table)
         if (entry.control == &control)
@@ -29,7 +29,7 @@ QString HelpFrom(const QObject& control, std::initializer_list<Help> table)
     return {};
 }
 
-void ShowHelp(Label& statusBar, const QString& help)
+void showHelp(Label& statusBar, const QString& help)
 {
     if (!help.isNull())
         statusBar.setText(help);

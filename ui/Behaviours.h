@@ -18,11 +18,11 @@ class Label;
 // Select-all button: the button's own text decides. The exact select wording
 // checks every item and switches to the deselect wording; any other text
 // clears every item and switches back to the select wording.
-void ToggleSelectAll(Button& button, CheckedListBox& list, const char* selectWording,
+void toggleSelectAll(Button& button, CheckedListBox& list, const char* selectWording,
                      const char* deselectWording);
 
 // Enabling check box: every target, in order, follows the box's Checked state.
-void FollowCheck(const CheckBox& check, std::initializer_list<QWidget*> targets);
+void followCheck(const CheckBox& check, std::initializer_list<QWidget*> targets);
 
 // The hover text of every enabling check box.
 inline constexpr const char* CheckBoxHelp = "Check this box to activate this control.";
@@ -34,10 +34,10 @@ struct Help {
 };
 
 // The text of the first entry whose control is control; null for any other.
-QString HelpFrom(const QObject& control, std::initializer_list<Help> table);
+QString helpFrom(const QObject& control, std::initializer_list<Help> table);
 
 // What a hover handler does: writes help into the status line. A null help,
 // for a control the table does not list, leaves the line unchanged.
-void ShowHelp(Label& statusBar, const QString& help);
+void showHelp(Label& statusBar, const QString& help);
 
 }  // namespace Kordex::ui

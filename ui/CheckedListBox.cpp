@@ -68,7 +68,7 @@ private:
 CheckedListBox::CheckedListBox(QWidget* parent, const Props& props)
     : Control(parent), checkOnClick_(props.checkOnClick), threeD_(props.threeDCheckBoxes)
 {
-    Accessibility::ServeInterfaces();
+    Accessibility::serveInterfaces();
     applyCommon(*this, props);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(props.horizontalScrollbar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

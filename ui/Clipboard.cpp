@@ -206,7 +206,7 @@ private:
 };
 }  // namespace
 
-bool TextMayBeOffered(QClipboard::Mode mode)
+bool textMayBeOffered(QClipboard::Mode mode)
 {
     xcb_connection_t* const c = x11();
     if (!c) {
@@ -220,7 +220,7 @@ bool TextMayBeOffered(QClipboard::Mode mode)
     return !madeHere(c, owner) || !qtText(mode).isEmpty();
 }
 
-QString OfferedText(QClipboard::Mode mode, qsizetype enough)
+QString offeredText(QClipboard::Mode mode, qsizetype enough)
 {
     xcb_connection_t* const c = x11();
     if (!c)

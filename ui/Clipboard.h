@@ -11,12 +11,12 @@ inline constexpr int OfferWaitMs = 1000;
 
 // Whether the clipboard or the primary selection may hold text, from what is
 // known without asking the program that offers it: some program owns it.
-bool TextMayBeOffered(QClipboard::Mode mode);
+bool textMayBeOffered(QClipboard::Mode mode);
 
 // The text the clipboard or the primary selection offers, read within
 // OfferWaitMs while the window goes on answering: empty when nobody offers
 // text or its owner does not hand it over in time. Of a longer text at least
 // the first `enough` characters and a few more come.
-QString OfferedText(QClipboard::Mode mode, qsizetype enough);
+QString offeredText(QClipboard::Mode mode, qsizetype enough);
 
 }  // namespace Kordex::ui

@@ -24,7 +24,7 @@ QString sortKey(const QString& text)
 
 ComboBox::ComboBox(QWidget* parent, const Props& props) : Control(parent)
 {
-    Accessibility::ServeInterfaces();
+    Accessibility::serveInterfaces();
     applyCommon(*this, props);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

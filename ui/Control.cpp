@@ -18,7 +18,7 @@
 namespace Kordex::ui {
 
 namespace {
-int hoverDelay = 400;
+int hoverDelayMs = 400;
 
 QPalette::ColorRole roleOf(SystemColor color)
 {
@@ -36,14 +36,14 @@ QPalette::ColorRole roleOf(SystemColor color)
 }
 }  // namespace
 
-int HoverDelay()
+int hoverDelay()
 {
-    return hoverDelay;
+    return hoverDelayMs;
 }
 
-void SetHoverDelay(int milliseconds)
+void setHoverDelay(int milliseconds)
 {
-    hoverDelay = milliseconds;
+    hoverDelayMs = milliseconds;
 }
 
 namespace {
@@ -56,7 +56,7 @@ bool pointerOn(const QWidget& control)
     // the place the X server tells (Qt 6.4.2 may not know where a window
     // manager put a window that opened over this one; seen under icewm).
     const QWidget* const window = control.window();
-    const std::optional<QPoint> at = PointerOnWindow(*window);
+    const std::optional<QPoint> at = pointerOnWindow(*window);
     if (!at)
         return false;
     const QWidget* const child = window->childAt(*at);
@@ -114,7 +114,7 @@ void HoverState::startWait(QWidget& control, QPoint global)
     if (!raised_ && control.isEnabled())
         // Precise: a coarse timer may fire up to 5 % before the pointer has
         // rested for the whole delay.
-        timer_.start(hoverDelay, Qt::PreciseTimer, &control);
+        timer_.start(hoverDelayMs, Qt::PreciseTimer, &control);
 }
 
 HoverState::Raise HoverState::leave(QWidget& control)

@@ -10,8 +10,8 @@ namespace Kordex::ui {
 
 // The pause before a resting pointer counts as a hover. X11 has no system
 // setting for it, so the layer uses 400 ms; tests shorten it.
-int HoverDelay();
-void SetHoverDelay(int milliseconds);
+int hoverDelay();
+void setHoverDelay(int milliseconds);
 
 // Tracks one control's pointer: MouseHover once per entry, after the pointer
 // has rested on the control for the hover delay, and MouseLeave when it

@@ -30,8 +30,8 @@ int anchoredShift(int change, bool centred)
 FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
     MapFontFamilies();
-    Accessibility::ServeInterfaces();
-    KeepWindowPlacesTrue();
+    Accessibility::serveInterfaces();
+    keepWindowPlacesTrue();
 }
 
 FormBase::~FormBase() = default;
@@ -91,7 +91,7 @@ void FormBase::nameByCaptions()
         if (caption == placements_.end())
             qFatal("%s: the caption names no label of this form: %s names %s", qPrintable(objectName()),
                    qPrintable(placement.control->objectName()), placement.caption);
-        Accessibility::NameAfter(*placement.control, *static_cast<Label*>(caption->control),
+        Accessibility::nameAfter(*placement.control, *static_cast<Label*>(caption->control),
                                  QString::fromLatin1(placement.captionPart));
     }
 }
@@ -159,14 +159,14 @@ void FormBase::centreOnScreen()
     // mapped (kwin) is asked to keep the frame's centre where the window's
     // was asked for (showWindow); one that does not even do that has the
     // window moved once the frame is known.
-    const std::optional<QMargins> known = FrameExtents(*this);
+    const std::optional<QMargins> known = frameExtents(*this);
     const QMargins frame = known.value_or(QMargins());
     QRect outer(QPoint(), size().grownBy(frame));
     outer.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
     setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
     centresFrameOnMapping_ = !known && !isVisible();
     if (!known && !frameWatch_) {
-        frameWatch_ = WatchFrame(*this, [this] {
+        frameWatch_ = watchFrame(*this, [this] {
             QMetaObject::invokeMethod(this, [this] {
                 frameWatch_.reset();
                 if (!frameCentredOnServer())
@@ -178,7 +178,7 @@ void FormBase::centreOnScreen()
 
 bool FormBase::frameCentredOnServer() const
 {
-    const std::optional<QRect> frame = FrameOnServer(*this);
+    const std::optional<QRect> frame = frameOnServer(*this);
     if (!frame)
         return false;
     // Twice the centres, in whole pixels: within the pixel that halving a
@@ -193,7 +193,7 @@ void FormBase::prepareFirstShow()
 {
     if (settings_.startPosition == StartPosition::CenterScreen)
         centreOnScreen();
-    Accessibility::RefreshDescriptions(*this);
+    Accessibility::refreshDescriptions(*this);
     std::vector<QWidget*> chain;
     appendFocusChain(clientArea(), chain);
     const auto first = std::find_if(chain.begin(), chain.end(), [this](QWidget* control) { return takesFocus(control); });
@@ -209,11 +209,11 @@ void FormBase::showWindow()
     applyFixedBorder();
     (void)winId();
     if (windowTitle().isEmpty())
-        ShowEmptyTitle(*this);
+        showEmptyTitle(*this);
     if (!settings_.showInTaskbar)
-        KeepOffTaskBar(*this);
+        keepOffTaskBar(*this);
     if (centresFrameOnMapping_)
-        ShowFrameCentredOnWindow(*this, [this] { show(); });
+        showFrameCentredOnWindow(*this, [this] { show(); });
     else
         show();
     centresFrameOnMapping_ = false;
@@ -315,7 +315,7 @@ void FormBase::changeEvent(QEvent* event)
     }
     // On xcb, Qt 6.4.2 writes the application's name for an empty title.
     if (event->type() == QEvent::WindowTitleChange && windowTitle().isEmpty())
-        ShowEmptyTitle(*this);
+        showEmptyTitle(*this);
 }
 
 void FormBase::askForDesignSize()
@@ -326,7 +326,7 @@ void FormBase::askForDesignSize()
     // maximised states for a moment, and a resize asked then makes mutter
     // restore the window.
     QMetaObject::invokeMethod(this, [this] {
-        if (keepsDesignSize() && !MaximisedOnServer(*this).value_or(false)) {
+        if (keepsDesignSize() && !maximisedOnServer(*this).value_or(false)) {
             resize(restoredSize());
             applyFixedBorder();
         }
@@ -363,7 +363,7 @@ QSize FormBase::restoredSize() const
 
 QSize FormBase::workAreaRoom() const
 {
-    const QMargins frame = AnnouncedFrameExtents(*this).value_or(QMargins());
+    const QMargins frame = announcedFrameExtents(*this).value_or(QMargins());
     return screen()->availableGeometry().size().shrunkBy(frame);
 }
 
@@ -396,7 +396,7 @@ void FormBase::applyFixedBorder()
         // allows no other height short of the largest an X window can have. Not
         // while mutter still holds the window maximised: Qt resizes a window
         // to its new maximum, and mutter would restore it (askForDesignSize).
-        if (fitsInside && WindowManagerIsMutter() && !MaximisedOnServer(*this).value_or(false)) {
+        if (fitsInside && windowManagerIsMutter() && !maximisedOnServer(*this).value_or(false)) {
             // The largest size of an X window; Qt 6.4.2 writes no larger one.
             constexpr int LargestHeight = 32767;
             setMaximumSize(design.width(), LargestHeight);
@@ -458,7 +458,7 @@ void FormBase::applyAnchors()
     }
 }
 
-void ShowModeless(std::unique_ptr<FormBase> form)
+void showModeless(std::unique_ptr<FormBase> form)
 {
     FormBase* const shown = form.release();
     QObject::connect(shown, &FormBase::Closed, shown, &QObject::deleteLater);

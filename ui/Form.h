@@ -129,7 +129,7 @@ private:
 
 // Shows a form modelessly without owner and discards it once it is closed:
 // the opener keeps no reference.
-void ShowModeless(std::unique_ptr<FormBase> form);
+void showModeless(std::unique_ptr<FormBase> form);
 
 // The events a row wires, each to a handler of the form (or of the object
 // the row's events belong to). Hover handlers receive the sender; a control
@@ -166,7 +166,7 @@ void wire(Kind* control, Target* target, const Events<Target>& on)
         if (on.MouseHover) {
             QObject::connect(control, &Kind::MouseHover, control,
                              [target, control, handler = on.MouseHover] { (target->*handler)(control); });
-            Accessibility::DescribeBy(*control, [target, control] { return target->helpFor(*control); });
+            Accessibility::describeBy(*control, [target, control] { return target->helpFor(*control); });
         }
     }
 }

@@ -202,7 +202,7 @@ protected:
 
     bool pasteEnabled() const
     {
-        return takesPastes_ && !readOnly() && TextMayBeOffered(QClipboard::Clipboard);
+        return takesPastes_ && !readOnly() && textMayBeOffered(QClipboard::Clipboard);
     }
     // The menu's Paste runs once the menu has gone.
     std::function<void()> pasteFromMenu()
@@ -247,7 +247,7 @@ private:
         // The window goes on with everything but the user's input while the
         // text comes, and may close the box meanwhile.
         const QPointer<QWidget> editor(&editor_);
-        const QString offered = OfferedText(mode, room());
+        const QString offered = offeredText(mode, room());
         if (!editor || readOnly())
             return;
         // Nothing offered changes nothing: the selection stays.

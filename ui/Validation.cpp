@@ -42,7 +42,7 @@ bool ValidationReport::Show() const
     return hasErrors_;
 }
 
-std::optional<qint32> ParseInt32(QStringView text)
+std::optional<qint32> parseInt32(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype end = text.size();
@@ -77,7 +77,7 @@ std::optional<qint32> ParseInt32(QStringView text)
     return qint32(value);
 }
 
-bool Confirmed(const QString& text, const QString& caption)
+bool confirmed(const QString& text, const QString& caption)
 {
     return MessageBox::Show(text, caption, MessageBoxButtons::YesNo, MessageBoxIcon::Question) ==
            DialogResult::Yes;

@@ -43,10 +43,10 @@ private:
 // The "legitimate number" test: optional white space (space, tab to carriage
 // return), at most one sign, one or more digits 0-9, optional white space, and
 // a value in the signed 32-bit range. Independent of locale.
-std::optional<qint32> ParseInt32(QStringView text);
-inline bool IsLegitimateNumber(QStringView text) { return ParseInt32(text).has_value(); }
+std::optional<qint32> parseInt32(QStringView text);
+inline bool isLegitimateNumber(QStringView text) { return parseInt32(text).has_value(); }
 
 // The confirmation question of a dialog (YesNo, Question); true on Yes.
-bool Confirmed(const QString& text, const QString& caption);
+bool confirmed(const QString& text, const QString& caption);
 
 }  // namespace Kordex::ui

@@ -137,7 +137,7 @@ private:
 };
 }  // namespace
 
-std::optional<QMargins> FrameExtents(QWidget& window)
+std::optional<QMargins> frameExtents(QWidget& window)
 {
     xcb_connection_t* const c = connection();
     if (!c)
@@ -187,7 +187,7 @@ std::optional<QMargins> FrameExtents(QWidget& window)
     return readExtents(c, id, extents);
 }
 
-std::optional<QMargins> AnnouncedFrameExtents(const QWidget& window)
+std::optional<QMargins> announcedFrameExtents(const QWidget& window)
 {
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
@@ -195,7 +195,7 @@ std::optional<QMargins> AnnouncedFrameExtents(const QWidget& window)
     return readExtents(c, xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"));
 }
 
-std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed)
+std::unique_ptr<FrameWatch> watchFrame(QWidget& window, std::function<void()> changed)
 {
     xcb_connection_t* const c = connection();
     if (!c)
@@ -204,7 +204,7 @@ std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> ch
                                            std::move(changed));
 }
 
-void ShowFrameCentredOnWindow(QWidget& window, const std::function<void()>& show)
+void showFrameCentredOnWindow(QWidget& window, const std::function<void()>& show)
 {
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created) || window.isVisible()) {
@@ -237,7 +237,7 @@ void ShowFrameCentredOnWindow(QWidget& window, const std::function<void()>& show
     xcb_flush(c);
 }
 
-std::optional<QRect> FrameOnServer(const QWidget& window)
+std::optional<QRect> frameOnServer(const QWidget& window)
 {
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
@@ -253,7 +253,7 @@ std::optional<QRect> FrameOnServer(const QWidget& window)
         .toRect();
 }
 
-void ShowEmptyTitle(QWidget& window)
+void showEmptyTitle(QWidget& window)
 {
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
@@ -264,7 +264,7 @@ void ShowEmptyTitle(QWidget& window)
     xcb_flush(c);
 }
 
-std::optional<QPoint> PointerOnWindow(const QWidget& window)
+std::optional<QPoint> pointerOnWindow(const QWidget& window)
 {
     xcb_connection_t* const c = connection();
     if (!c) {
@@ -309,7 +309,7 @@ std::vector<xcb_atom_t> netWmStates(xcb_connection_t* c, xcb_window_t id)
 }
 }  // namespace
 
-std::optional<bool> MaximisedOnServer(const QWidget& window)
+std::optional<bool> maximisedOnServer(const QWidget& window)
 {
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
@@ -319,7 +319,7 @@ std::optional<bool> MaximisedOnServer(const QWidget& window)
     return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
-bool WindowManagerIsMutter()
+bool windowManagerIsMutter()
 {
     xcb_connection_t* const c = connection();
     if (!c)
@@ -339,7 +339,7 @@ bool WindowManagerIsMutter()
     return announced.startsWith("Mutter") || announced == "GNOME Shell" || announced.contains("Muffin");
 }
 
-void KeepOffTaskBar(QWidget& window)
+void keepOffTaskBar(QWidget& window)
 {
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created) || window.isVisible())
@@ -419,7 +419,7 @@ private:
 };
 }  // namespace
 
-void KeepWindowPlacesTrue()
+void keepWindowPlacesTrue()
 {
     static QPointer<TruePlaces> installed;
     if (!installed && connection())

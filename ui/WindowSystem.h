@@ -19,10 +19,10 @@ namespace Kordex::ui {
 // borders), as it announces it in _NET_FRAME_EXTENTS. Before the window is
 // first mapped the window manager is asked for it and given a moment to
 // answer; nullopt when it does not tell.
-std::optional<QMargins> FrameExtents(QWidget& window);
+std::optional<QMargins> frameExtents(QWidget& window);
 // The frame the window manager last announced for a created window, without
 // asking or waiting; nullopt before it told or when it does not tell.
-std::optional<QMargins> AnnouncedFrameExtents(const QWidget& window);
+std::optional<QMargins> announcedFrameExtents(const QWidget& window);
 
 // Calls changed whenever the window manager announces another frame for
 // window, for as long as the returned watch lives.
@@ -30,49 +30,49 @@ class FrameWatch {
 public:
     virtual ~FrameWatch() = default;
 };
-std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed);
+std::unique_ptr<FrameWatch> watchFrame(QWidget& window, std::function<void()> changed);
 
 // Shows a created, hidden window by show (which maps it), its WM_NORMAL_HINTS
 // telling the window manager to put the centre of the frame where the centre
 // of the window was asked for (CenterGravity): the frame's centre lands there
 // whatever the frame's size. Elsewhere just calls show.
-void ShowFrameCentredOnWindow(QWidget& window, const std::function<void()>& show);
+void showFrameCentredOnWindow(QWidget& window, const std::function<void()>& show);
 
 // The window manager's frame of a mapped top-level window (its own window,
 // title bar and borders included) as the X server holds it now, in screen
 // coordinates; nullopt elsewhere.
-std::optional<QRect> FrameOnServer(const QWidget& window);
+std::optional<QRect> frameOnServer(const QWidget& window);
 
 // Gives a created window the empty title, where Qt 6.4.2's xcb layer writes
 // the application's name into _NET_WM_NAME.
-void ShowEmptyTitle(QWidget& window);
+void showEmptyTitle(QWidget& window);
 
 // Where the pointer is on a top-level window, in the window's coordinates,
 // as the X server tells; nullopt when another window lies on top there or the
 // pointer is off the window. Qt 6.4.2's own map of the screen can be wrong: it
 // does not always learn where a window manager placed a window (seen under
 // icewm). On other platforms, Qt's answer.
-std::optional<QPoint> PointerOnWindow(const QWidget& window);
+std::optional<QPoint> pointerOnWindow(const QWidget& window);
 
 // Whether the X server holds the window maximised both ways now; nothing on
 // other platforms.
-std::optional<bool> MaximisedOnServer(const QWidget& window);
+std::optional<bool> maximisedOnServer(const QWidget& window);
 
 // Whether the window manager is mutter or one built on it (GNOME Shell,
 // muffin), by the name it announces. It maximises a window past its maximum
 // size and size increments, and offers maximise to any window whose minimum
 // and maximum sizes differ.
-bool WindowManagerIsMutter();
+bool windowManagerIsMutter();
 
 // Keeps a created window that is about to be shown out of task bars and
 // pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER). A window manager drops
 // the states of a window it no longer shows, so this goes before every show.
-void KeepOffTaskBar(QWidget& window);
+void keepOffTaskBar(QWidget& window);
 
 // Keeps Qt's idea of where each top-level window lies true to the X server,
 // from the first call on, for the whole program: where a window manager's
 // synthetic ConfigureNotify names another place than the one it gave the
 // window (icewm, for a dialog), the place the X server holds is passed on.
-void KeepWindowPlacesTrue();
+void keepWindowPlacesTrue();
 
 }  // namespace Kordex::ui

@@ -22,9 +22,9 @@ int main(int argc, char** argv)
     qunsetenv("KORDEX_INITIAL_PASSWORD");
 
     QApplication app(argc, argv);
-    Kordex::ui::InitializeApplication(app);
+    Kordex::ui::initializeApplication(app);
     // Long enough that a pointer driven by xdotool can keep moving within it.
-    Kordex::ui::SetHoverDelay(150);
+    Kordex::ui::setHoverDelay(150);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -182,9 +182,9 @@ TEST_F(HoverTest, APointerThatKeepsMovingRaisesNothingUntilItRests)
         QElapsedTimer sinceLastMove;
         clock.start();
         sinceLastMove.start();
-        while (clock.elapsed() < 3 * HoverDelay()) {
+        while (clock.elapsed() < 3 * hoverDelay()) {
             moveOver(*form.Strip, log, {x, 20});
-            judged = judged && sinceLastMove.restart() < HoverDelay() / 2;
+            judged = judged && sinceLastMove.restart() < hoverDelay() / 2;
             if (x + step < 4 || x + step > form.Strip->width() - 4)
                 step = -step;
             x += step;
@@ -204,14 +204,14 @@ TEST_F(HoverTest, APointerThatKeepsMovingRaisesNothingUntilItRests)
     const QPoint stopped(x, 20);
     moveOver(*form.Strip, log, stopped);
     const QPoint trembling[] = {{1, 0}, {2, 1}, {0, 2}, {-2, 0}, {-1, -2}, {0, 0}};
-    for (int i = 0; hovers.count() == 0 && rest.elapsed() < 4 * HoverDelay(); ++i)
+    for (int i = 0; hovers.count() == 0 && rest.elapsed() < 4 * hoverDelay(); ++i)
         moveOver(*form.Strip, log, stopped + trembling[i % 6]);
     ASSERT_TRUE(hovers.count() == 1 || hovers.wait(3000));
-    EXPECT_GE(hoveredAfter, HoverDelay());
-    EXPECT_LT(hoveredAfter, 4 * HoverDelay()) << "the trembling pointer did not count as resting";
+    EXPECT_GE(hoveredAfter, hoverDelay());
+    EXPECT_LT(hoveredAfter, 4 * hoverDelay()) << "the trembling pointer did not count as resting";
 
     // Once per entry, however long it rests.
-    letPass(3 * HoverDelay());
+    letPass(3 * hoverDelay());
     EXPECT_EQ(hovers.count(), 1);
 }
 
@@ -220,12 +220,12 @@ TEST_F(HoverTest, AReportOpeningAndClosingElsewhereRaisesNeitherLeaveNorHover)
     restOn(*form.CornerButton, "hover CornerButton");
     whenReportShows([&](QMessageBox& box) {
         EXPECT_FALSE(x11::frameRect(box).contains(QCursor::pos())) << "the report opened under the pointer";
-        letPass(3 * HoverDelay());
+        letPass(3 * hoverDelay());
         EXPECT_EQ(form.StatusBar->text(), "CornerButton");
         x11::pressKeys({"Return"});
     });
     clickAndWaitForTheReportToClose();
-    letPass(3 * HoverDelay());
+    letPass(3 * hoverDelay());
     EXPECT_EQ(form.events, (QStringList{"hover CornerButton", "report", "report closed"}));
     EXPECT_EQ(form.statusTexts, QStringList{"CornerButton"});
 

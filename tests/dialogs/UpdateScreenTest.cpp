@@ -78,7 +78,7 @@ TEST(UpdateScreenTest, ReportsHowTheUpdateEndedAndLeavesNoScreenOpen)
             screen->Show();
             EXPECT_FALSE(screen->isVisible());
         } else {
-            ui::ShowModeless(c.make());
+            ui::showModeless(c.make());
         }
         ASSERT_EQ(probe.count(), 1);
         const test::MessageBoxRecord& box = probe.only();

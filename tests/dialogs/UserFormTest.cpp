@@ -446,7 +446,7 @@ TEST(UserFormTest, DisabledGroupControlsShowNoHelp)
         for (QWidget* control : {static_cast<QWidget*>(&editor.groups), static_cast<QWidget*>(&editor.selectAll)}) {
             SCOPED_TRACE(control->objectName().toStdString());
             // Ten hover delays: long enough for a hover that should not come.
-            EXPECT_FALSE(test::hover(*control, 10 * ui::HoverDelay()));
+            EXPECT_FALSE(test::hover(*control, 10 * ui::hoverDelay()));
             EXPECT_EQ(editor.status.text(), "");
         }
         test::click(editor.cancel);

@@ -24,8 +24,8 @@ int main(int argc, char** argv)
     qunsetenv("KORDEX_INITIAL_PASSWORD");
 
     QApplication app(argc, argv);
-    Kordex::ui::InitializeApplication(app);
-    Kordex::ui::SetHoverDelay(30);
+    Kordex::ui::initializeApplication(app);
+    Kordex::ui::setHoverDelay(30);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -86,7 +86,7 @@ private:
         ++loads;
         DisabledButton->setEnabled(false);
     }
-    void EnableCheck_CheckedChanged() { FollowCheck(*EnableCheck, {FirstBox, GroupsBox}); }
+    void EnableCheck_CheckedChanged() { followCheck(*EnableCheck, {FirstBox, GroupsBox}); }
     void OkButton_Click() { ++clicks; }
     void FirstBox_Leave() { events << QStringLiteral("Leave"); }
     void DoorsBox_SelectedIndexChanged() { events << QStringLiteral("index %1").arg(DoorsBox->selectedIndex()); }
@@ -145,7 +145,7 @@ TEST(Form, ModelessFormThatClosesInItsLoadIsNeverShown)
         void Load() { Close(); }
     };
     QPointer<FormBase> form = new ClosesItself;
-    ShowModeless(std::unique_ptr<FormBase>(form.data()));
+    showModeless(std::unique_ptr<FormBase>(form.data()));
     EXPECT_FALSE(form && form->isVisible());
     EXPECT_TRUE(test::waitFor([&] { return form.isNull(); }));
 }
@@ -225,7 +225,7 @@ TEST(Hover, OncePerEntryAfterTheDelayAndNeverWhenDisabled)
         EXPECT_EQ(form.StatusBar->text(), "OkButton");
         // Resting longer, or moving inside the control, raises nothing more.
         test::movePointer(*form.OkButton, {3, 3});
-        QTest::qWait(HoverDelay() * 4);
+        QTest::qWait(hoverDelay() * 4);
         EXPECT_EQ(hovers.count(), 1);
         test::movePointerOff(form);
         EXPECT_EQ(leaves.count(), 1);
@@ -236,7 +236,7 @@ TEST(Hover, OncePerEntryAfterTheDelayAndNeverWhenDisabled)
 
         QSignalSpy disabledLeaves(form.DisabledButton, &Button::MouseLeave);
         form.StatusBar->setText("unchanged");
-        EXPECT_FALSE(test::hover(*form.DisabledButton, HoverDelay() * 4));
+        EXPECT_FALSE(test::hover(*form.DisabledButton, hoverDelay() * 4));
         test::movePointerOff(form);
         EXPECT_EQ(disabledLeaves.count(), 0);
         EXPECT_EQ(form.StatusBar->text(), "unchanged");
@@ -418,15 +418,15 @@ TEST(SharedBehaviours, SelectAllRestsOnTheButtonText)
     Button& button = *form.OkButton;
     button.setText("Select All Groups");
     list.setItemChecked(0, true);
-    ToggleSelectAll(button, list, "Select All Groups", "Deselect All Groups");
+    toggleSelectAll(button, list, "Select All Groups", "Deselect All Groups");
     EXPECT_EQ(list.checkedCount(), 3);
     EXPECT_EQ(button.text(), "Deselect All Groups");
-    ToggleSelectAll(button, list, "Select All Groups", "Deselect All Groups");
+    toggleSelectAll(button, list, "Select All Groups", "Deselect All Groups");
     EXPECT_EQ(list.checkedCount(), 0);
     EXPECT_EQ(button.text(), "Select All Groups");
     button.setText("select all groups");  // anything but the exact wording deselects
     list.setItemChecked(2, true);
-    ToggleSelectAll(button, list, "Select All Groups", "Deselect All Groups");
+    toggleSelectAll(button, list, "Select All Groups", "Deselect All Groups");
     EXPECT_EQ(list.checkedCount(), 0);
     EXPECT_EQ(button.text(), "Select All Groups");
 }
@@ -472,7 +472,7 @@ TEST(Application, PrefersX11WhereAnXDisplayIsAvailableUnlessTheUserChose)
         QProcessEnvironment environment;
         for (const auto& [name, value] : c.environment)
             environment.insert(name, value);
-        EXPECT_EQ(PreferredPlatform(environment), c.platform);
+        EXPECT_EQ(preferredPlatform(environment), c.platform);
     }
 }
 

@@ -56,10 +56,10 @@ TEST(NumberTest, AcceptsExactlyTheSignedThirtyTwoBitIntegers)
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(ui::ParseInt32(text), c.value);
-        EXPECT_EQ(ui::IsLegitimateNumber(text), c.value.has_value());
+        EXPECT_EQ(ui::parseInt32(text), c.value);
+        EXPECT_EQ(ui::isLegitimateNumber(text), c.value.has_value());
     }
-    EXPECT_FALSE(ui::IsLegitimateNumber(QStringLiteral("5") + QChar(0)));  // a trailing NUL is not white space
+    EXPECT_FALSE(ui::isLegitimateNumber(QStringLiteral("5") + QChar(0)));  // a trailing NUL is not white space
 }
 
 TEST(ValidationReport, HeaderThenOneLinePerFailureAndChainsStopAtTheirFirst)
@@ -97,8 +97,8 @@ TEST(ValidationReport, ShownOnlyWhenARuleFailed)
 TEST(Confirmation, AsksYesNoWithYesFirstAndPreselected)
 {
     test::MessageBoxProbe probe({"Yes", "No"});
-    EXPECT_TRUE(ui::Confirmed("Are you sure?", "Confirmation"));
-    EXPECT_FALSE(ui::Confirmed("Are you sure?", "Confirmation"));
+    EXPECT_TRUE(ui::confirmed("Are you sure?", "Confirmation"));
+    EXPECT_FALSE(ui::confirmed("Are you sure?", "Confirmation"));
     ASSERT_EQ(probe.count(), 2);
     EXPECT_EQ(probe.seen()[0].buttons, (QStringList{"Yes", "No"}));
     EXPECT_EQ(probe.seen()[0].defaultButton, "Yes");
