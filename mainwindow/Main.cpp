@@ -8,10 +8,12 @@ namespace Kordex {
 
 namespace {
 
-const ui::Look StatusLine = {.back = ui::SystemColor::ControlDarkDark,
-                             .fore = ui::SystemColor::ControlLightLight,
-                             .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
-                             .align = ui::Align::MiddleLeft};
+// One line, centred in its height; a dialog's status line (ui::StatusLine)
+// holds two and starts at the top.
+const ui::Look MainStatusLine = {.back = ui::SystemColor::ControlDarkDark,
+                                 .fore = ui::SystemColor::ControlLightLight,
+                                 .font = {"Microsoft Sans Serif", 14.25, ui::Regular},
+                                 .align = ui::Align::MiddleLeft};
 
 const ui::Look TitleStyle = {.back = ui::SystemColor::ControlDarkDark,
                              .fore = ui::SystemColor::ControlLightLight,
@@ -37,7 +39,7 @@ void Main::InitializeComponent()
     panel1 = add<ui::Panel>({.name = "panel1", .location = {616, 96}, .size = {456, 384}, .tab = 3,
                              .anchor = ui::Anchor::None});
     StatusBar = add<ui::Label>({.name = "StatusBar", .location = {164, 712}, .size = {876, 30}, .tab = 2,
-                                .anchor = ui::Anchor::None, .look = StatusLine});
+                                .anchor = ui::Anchor::None, .look = MainStatusLine});
     DoorsPanel = add<ui::Panel>({.name = "DoorsPanel", .location = {160, 96}, .size = {432, 384}, .tab = 1,
                                  .anchor = ui::Anchor::None});
     Title = add<ui::Label>({.name = "Title", .text = "Kordex", .location = {168, 24}, .size = {880, 48}, .tab = 0,
