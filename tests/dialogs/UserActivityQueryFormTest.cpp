@@ -11,10 +11,7 @@ using namespace test::formcheck;
 using namespace test::userfilter;
 using test::child;
 
-const RowFont IDFont = {"Microsoft Sans Serif", 14.25};
-const RowFont AddressFont = {"Microsoft Sans Serif", 9.75};
-
-QString TwoDigits(int last)
+QString twoDigits(int last)
 {
     QStringList items;
     for (int value = 0; value <= last; ++value)
@@ -22,63 +19,48 @@ QString TwoDigits(int last)
     return items.join('|');
 }
 
-const QString Hours = TwoDigits(24);
-const QString Sixty = TwoDigits(60);
+const QString Hours = twoDigits(24);
+const QString Sixty = twoDigits(60);
 
-// The full add order, as built and loaded.
-const std::vector<Row> ActivityRows = {
-    checkRow("PhoneCheck", {112, 544, 24, 16}, 76),
-    checkRow("AddressCheck", {112, 416, 24, 16}, 75),
-    checkRow("SurnameCheck", {112, 368, 24, 16}, 74),
-    checkRow("NameCheck", {112, 320, 24, 16}, 73),
-    checkRow("GroupMembershipCheck", {752, 456, 24, 16}, 72),
-    withTab(71, {"SelectAllGroupsButton", Kind::Button, "Select All Groups", {376, 584, 400, 40}}),
-    captionRow("label5", "Group Memberships:", {376, 448, 400, 32}, 70),
-    withTab(69, {"GroupsBox", Kind::CheckedListBox, "Group1|Group2|Group3", {376, 488, 400, 79}}),
-    checkRow("CardIDToCheck", {752, 368, 24, 16}, 68),
-    checkRow("CardIDFromCheck", {536, 368, 24, 16}, 67),
-    withTab(66, {"CardIDFormatSelector", Kind::ComboBox, "Exact|Interval", {592, 320, 176, 21}}),
-    checkRow("EndTimeCheck", {752, 188, 16, 24}, 65),
-    checkRow("EndDateCheck", {752, 108, 16, 24}, 64),
-    checkRow("StartTimeCheck", {536, 188, 16, 24}, 63),
-    checkRow("StartDateCheck", {536, 108, 16, 24}, 62),
-    withTab(61, {"CancelButton", Kind::Button, "Cancel", {416, 704, 90, 40}}),
-    withTab(60, {"ConfirmationButton", Kind::Button, "Query", {287, 704, 90, 40}}),
-    headingRow("StatusBar", "", {16, 640, 760, 48}, 59, Qt::AlignLeft | Qt::AlignTop),
-    captionRow("label16", "User Specifications:", {16, 272, 760, 32}, 58),
-    captionRow("label14", "Start Time:", {376, 184, 184, 32}, 56),
-    captionRow("label15", "Start Date:", {376, 104, 184, 32}, 55),
-    captionRow("label13", "End Time:", {592, 184, 184, 32}, 54),
-    captionRow("label12", "End Date:", {592, 104, 184, 32}, 53),
-    captionRow("label10", "Time Interval:", {376, 64, 400, 32}, 52),
-    captionRow("label9", "Actions:", {168, 64, 184, 32}, 51),
-    captionRow("label8", "Doors:", {16, 64, 120, 32}, 50),
-    headingRow("label7", "User Activity Query Specifications", {16, 16, 760, 32}, 49),
-    boxRow("IDToBox", {584, 408, 192, 29}, IDFont, 48),
-    boxRow("PhoneBox", {168, 536, 176, 29}, IDFont, 45),
-    boxRow("IDFromBox", {376, 408, 184, 29}, IDFont, 44),
-    boxRow("AddressBox", {168, 408, 176, 80}, AddressFont, 43, Kind::MultilineTextBox),
-    boxRow("SurnameBox", {168, 360, 176, 31}, EntryFont, 42),
-    boxRow("NameBox", {168, 312, 176, 31}, EntryFont, 41),
-    captionRow("ToLabel", "To:", {584, 360, 192, 32}, 47),
-    captionRow("FromLabel", "Exact User ID:", {376, 360, 184, 32}, 46),
-    captionRow("label4", "CardID:", {376, 312, 400, 32}, 40),
-    captionRow("label3", "Phone:", {16, 536, 120, 32}, 39),
-    captionRow("label2", "Address:", {16, 408, 120, 32}, 38),
-    captionRow("label1", "Surname:", {16, 360, 120, 32}, 37),
-    captionRow("label11", "Name:", {16, 312, 120, 32}, 36),
-    withTab(10, {"EndSecond", Kind::ListBox, Sixty, {720, 224, 56, 17}}),
-    withTab(9, {"EndMinute", Kind::ListBox, Sixty, {656, 224, 56, 17}}),
-    withTab(8, {"StartSecond", Kind::ListBox, Sixty, {504, 224, 56, 17}}),
-    withTab(7, {"EndHour", Kind::ListBox, Hours, {592, 224, 56, 17}}),
-    withTab(6, {"StartMinute", Kind::ListBox, Sixty, {440, 224, 56, 17}}),
-    withTab(5, {"StartHour", Kind::ListBox, Hours, {376, 224, 56, 17}}),
-    withTab(4, {"EndDate", Kind::DateTimePicker, "", {592, 144, 184, 20}}),
-    withTab(3, {"StartDate", Kind::DateTimePicker, "", {376, 144, 184, 20}}),
-    withTab(2, {"ActionsBox", Kind::CheckedListBox, "Pass|Fail", {168, 104, 184, 49}}),
-    withTab(0, {"DoorsBox", Kind::CheckedListBox, "Door1|Door2|Door3", {16, 104, 120, 109}}),
-    withTab(57, {"SelectAllDoorsButton", Kind::Button, "Select All Doors", {16, 224, 120, 32}}),
-};
+// The full add order, as built and loaded, with the user filter where the
+// table puts it.
+const FilterPlace Filter = {{16, 312}, 224, 29, 40};
+
+const std::vector<Row> ActivityRows = joined({
+    criteriaRows(Filter, 76),
+    {
+        checkRow("EndTimeCheck", {752, 188, 16, 24}, 65),
+        checkRow("EndDateCheck", {752, 108, 16, 24}, 64),
+        checkRow("StartTimeCheck", {536, 188, 16, 24}, 63),
+        checkRow("StartDateCheck", {536, 108, 16, 24}, 62),
+        withTab(61, {"CancelButton", Kind::Button, "Cancel", {416, 704, 90, 40}}),
+        withTab(60, {"ConfirmationButton", Kind::Button, "Query", {287, 704, 90, 40}}),
+        headingRow("StatusBar", "", {16, 640, 760, 48}, 59, Qt::AlignLeft | Qt::AlignTop),
+        captionRow("label16", "User Specifications:", {16, 272, 760, 32}, 58),
+        captionRow("label14", "Start Time:", {376, 184, 184, 32}, 56),
+        captionRow("label15", "Start Date:", {376, 104, 184, 32}, 55),
+        captionRow("label13", "End Time:", {592, 184, 184, 32}, 54),
+        captionRow("label12", "End Date:", {592, 104, 184, 32}, 53),
+        captionRow("label10", "Time Interval:", {376, 64, 400, 32}, 52),
+        captionRow("label9", "Actions:", {168, 64, 184, 32}, 51),
+        captionRow("label8", "Doors:", {16, 64, 120, 32}, 50),
+        headingRow("label7", "User Activity Query Specifications", {16, 16, 760, 32}, 49),
+    },
+    fieldRows(Filter, 36),
+    {
+        withTab(10, {"EndSecond", Kind::ListBox, Sixty, {720, 224, 56, 17}}),
+        withTab(9, {"EndMinute", Kind::ListBox, Sixty, {656, 224, 56, 17}}),
+        withTab(8, {"StartSecond", Kind::ListBox, Sixty, {504, 224, 56, 17}}),
+        withTab(7, {"EndHour", Kind::ListBox, Hours, {592, 224, 56, 17}}),
+        withTab(6, {"StartMinute", Kind::ListBox, Sixty, {440, 224, 56, 17}}),
+        withTab(5, {"StartHour", Kind::ListBox, Hours, {376, 224, 56, 17}}),
+        withTab(4, {"EndDate", Kind::DateTimePicker, "", {592, 144, 184, 20}}),
+        withTab(3, {"StartDate", Kind::DateTimePicker, "", {376, 144, 184, 20}}),
+        withTab(2, {"ActionsBox", Kind::CheckedListBox, "Pass|Fail", {168, 104, 184, 49}}),
+        withTab(0, {"DoorsBox", Kind::CheckedListBox, "Door1|Door2|Door3", {16, 104, 120, 109}}),
+        withTab(57, {"SelectAllDoorsButton", Kind::Button, "Select All Doors", {16, 224, 120, 32}}),
+    },
+});
 
 const char* const TimeChecks[] = {"StartDateCheck", "EndDateCheck", "StartTimeCheck", "EndTimeCheck"};
 
@@ -98,11 +80,11 @@ TEST(UserActivityQueryFormTest, BuildsItsControlTableAndTabOrder)
 
         for (const char* check : {"NameCheck", "SurnameCheck", "AddressCheck", "PhoneCheck", "CardIDFromCheck",
                                   "GroupMembershipCheck"})
-            ClickControl(form, check);
+            clickControl(form, check);
         for (const char* check : TimeChecks)
-            ClickControl(form, check);
-        ChooseFormat(form, 1);
-        ClickControl(form, "CardIDToCheck");
+            clickControl(form, check);
+        chooseFormat(form, 1);
+        clickControl(form, "CardIDToCheck");
         EXPECT_EQ(focusCycle(form, 80), rotatedTo(tabOrder(ActivityRows), focusedControl()));
     });
 }
@@ -125,12 +107,12 @@ TEST(UserActivityQueryFormTest, EachModeHasItsCaptionAndHelpAndTheSameQuestion)
         const ui::DialogResult result = runDialog(dialog, [&](QWidget& form) {
             EXPECT_EQ(form.windowTitle(), m.caption);
             EXPECT_EQ(child<ui::Button>(form, "ConfirmationButton")->text(), m.mode);
-            EXPECT_EQ(HelpOf(form, "ConfirmationButton"), m.confirmHelp);
-            EXPECT_EQ(HelpOf(form, "CancelButton"), "Click this button to cancel this operation");
+            EXPECT_EQ(helpOf(form, "ConfirmationButton"), m.confirmHelp);
+            EXPECT_EQ(helpOf(form, "CancelButton"), "Click this button to cancel this operation");
 
-            ClickControl(form, "SelectAllDoorsButton");
-            ClickItem(form, "ActionsBox", 0);
-            const auto boxes = Confirm(form, {"Yes"});
+            clickControl(form, "SelectAllDoorsButton");
+            clickItem(form, "ActionsBox", 0);
+            const auto boxes = confirmAnswering(form, {"Yes"});
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, Question);
             EXPECT_EQ(boxes[0].caption, "Update Archives");
@@ -163,7 +145,7 @@ TEST(UserActivityQueryFormTest, LoadsWithTheDateAndTimeControlsDisabledAndTheirC
             for (const bool ticked : {false, true, false, true}) {
                 for (const char* target : e.targets)
                     EXPECT_EQ(child<QWidget>(form, target)->isEnabled(), ticked) << target;
-                ClickControl(form, e.check);
+                clickControl(form, e.check);
             }
         }
     });
@@ -177,19 +159,19 @@ TEST(UserActivityQueryFormTest, DoorsAndActionsTickOnOneClickAndSelectAllDoorsTo
         auto& actions = *child<ui::CheckedListBox>(form, "ActionsBox");
         auto& selectAll = *child<ui::Button>(form, "SelectAllDoorsButton");
         const QString help = "Click this button to include all the doors in query";
-        ClickItem(form, "DoorsBox", 1);
-        ClickItem(form, "ActionsBox", 1);
+        clickItem(form, "DoorsBox", 1);
+        clickItem(form, "ActionsBox", 1);
         EXPECT_TRUE(doors.isItemChecked(1));
         EXPECT_TRUE(actions.isItemChecked(1));
-        ClickItem(form, "ActionsBox", 1);
+        clickItem(form, "ActionsBox", 1);
         EXPECT_FALSE(actions.isItemChecked(1));
 
-        EXPECT_EQ(HelpOf(form, "SelectAllDoorsButton"), help);
-        ClickControl(form, "SelectAllDoorsButton");
+        EXPECT_EQ(helpOf(form, "SelectAllDoorsButton"), help);
+        clickControl(form, "SelectAllDoorsButton");
         EXPECT_EQ(doors.checkedCount(), 3);
         EXPECT_EQ(selectAll.text(), "Deselect All Doors");
-        EXPECT_EQ(HelpOf(form, "SelectAllDoorsButton"), help);
-        ClickControl(form, "SelectAllDoorsButton");
+        EXPECT_EQ(helpOf(form, "SelectAllDoorsButton"), help);
+        clickControl(form, "SelectAllDoorsButton");
         EXPECT_EQ(doors.checkedCount(), 0);
         EXPECT_EQ(selectAll.text(), "Select All Doors");
     });
@@ -213,12 +195,12 @@ TEST(UserActivityQueryFormTest, ValidatesDoorsActionsAndDatesBeforeTheUserCriter
             child<ui::DateTimePicker>(form, "StartDate")->setValue(start);
             child<ui::DateTimePicker>(form, "EndDate")->setValue(end);
             for (const char* check : ticks)
-                ClickControl(form, check);
+                clickControl(form, check);
         };
     };
     const auto doorsAndPass = [](QWidget& form) {
-        ClickItem(form, "DoorsBox", 2);
-        ClickItem(form, "ActionsBox", 0);
+        clickItem(form, "DoorsBox", 2);
+        clickItem(form, "ActionsBox", 0);
     };
     const auto then = [](auto first, auto second) {
         return [=](QWidget& form) {
@@ -229,10 +211,10 @@ TEST(UserActivityQueryFormTest, ValidatesDoorsActionsAndDatesBeforeTheUserCriter
     const std::vector<const char*> bothDates = {"StartDateCheck", "EndDateCheck"};
     const std::vector<ValidationCase> cases = {
         {"freshly opened", [](QWidget&) {}, {A1, A2}},
-        {"a door only", [](QWidget& form) { ClickItem(form, "DoorsBox", 0); }, {A2}},
-        {"an action only", [](QWidget& form) { ClickItem(form, "ActionsBox", 1); }, {A1}},
-        {"no door, an empty name", then([](QWidget& form) { ClickItem(form, "ActionsBox", 0); },
-                                        [](QWidget& form) { ClickControl(form, "NameCheck"); }),
+        {"a door only", [](QWidget& form) { clickItem(form, "DoorsBox", 0); }, {A2}},
+        {"an action only", [](QWidget& form) { clickItem(form, "ActionsBox", 1); }, {A1}},
+        {"no door, an empty name", then([](QWidget& form) { clickItem(form, "ActionsBox", 0); },
+                                        [](QWidget& form) { clickControl(form, "NameCheck"); }),
          {A1, U1}},
         {"start a day after the end", then(doorsAndPass, dates(at(1, 0, 0), at(0, 23, 59), bothDates)), {A3}},
         {"start a day after the end, only the start ticked",
@@ -243,27 +225,27 @@ TEST(UserActivityQueryFormTest, ValidatesDoorsActionsAndDatesBeforeTheUserCriter
         {"the day before, a later time", then(doorsAndPass, dates(at(-1, 23, 59), at(0, 0, 0), bothDates)), {}},
         {"a date unticked after changing it",
          then(doorsAndPass, then(dates(at(5, 0, 0), at(0, 0, 0), bothDates),
-                                 [](QWidget& form) { ClickControl(form, "StartDateCheck"); })),
+                                 [](QWidget& form) { clickControl(form, "StartDateCheck"); })),
          {}},
         {"every failure together",
-         then(dates(at(2, 0, 0), at(0, 0, 0), bothDates), [](QWidget& form) { ClickControl(form, "NameCheck"); }),
+         then(dates(at(2, 0, 0), at(0, 0, 0), bothDates), [](QWidget& form) { clickControl(form, "NameCheck"); }),
          {A1, A2, A3, U1}},
         {"an end time before the start time",
          then(doorsAndPass,
               [](QWidget& form) {
-                  ClickControl(form, "StartTimeCheck");
-                  ClickControl(form, "EndTimeCheck");
-                  ClickControl(form, "StartHour");
+                  clickControl(form, "StartTimeCheck");
+                  clickControl(form, "EndTimeCheck");
+                  clickControl(form, "StartHour");
                   for (int down = 0; down < 5; ++down)
                       test::key(Qt::Key_Down);
-                  ClickControl(form, "EndHour");
+                  clickControl(form, "EndHour");
                   EXPECT_EQ(child<ui::ListBox>(form, "StartHour")->selectedIndex(), 5);
                   EXPECT_EQ(child<ui::ListBox>(form, "EndHour")->selectedIndex(), 0);
               }),
          {}},
         {"ticked time lists with nothing chosen", then(doorsAndPass, [](QWidget& form) {
-             ClickControl(form, "StartTimeCheck");
-             ClickControl(form, "EndTimeCheck");
+             clickControl(form, "StartTimeCheck");
+             clickControl(form, "EndTimeCheck");
          }),
          {}},
     };
@@ -273,9 +255,9 @@ TEST(UserActivityQueryFormTest, ValidatesDoorsActionsAndDatesBeforeTheUserCriter
         runDialog(dialog, [&](QWidget& form) {
             c.enter(form);
             const bool passes = c.lines.isEmpty();
-            const auto boxes = Confirm(form, {passes ? "No" : "OK"});
+            const auto boxes = confirmAnswering(form, {passes ? "No" : "OK"});
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, passes ? Question : Report(c.lines));
+            EXPECT_EQ(boxes[0].text, passes ? Question : reportOf(c.lines));
             EXPECT_TRUE(form.isVisible());
         });
     }
@@ -304,10 +286,10 @@ TEST(UserActivityQueryFormTest, ShowsTheHelpOfEveryActivityControl)
     UserActivityQueryForm dialog("Query");
     runDialog(dialog, [&](QWidget& form) {
         for (const char* check : TimeChecks)
-            ClickControl(form, check);
+            clickControl(form, check);
         for (const auto& [control, text] : help) {
             SCOPED_TRACE(control);
-            EXPECT_EQ(HelpOf(form, control), text);
+            EXPECT_EQ(helpOf(form, control), text);
             test::movePointerOff(form);
             EXPECT_TRUE(test::waitFor([&] { return child<ui::Label>(form, "StatusBar")->text().isEmpty(); }));
         }

@@ -36,8 +36,8 @@ const std::vector<DialogUnderTest> Dialogs = {
      "Modify Group - Add Users"},
     {"UserActivityQueryForm", [] { return std::make_unique<UserActivityQueryForm>("Query"); },
      [](QWidget& form) {
-         ClickControl(form, "SelectAllDoorsButton");
-         ClickItem(form, "ActionsBox", 0);
+         clickControl(form, "SelectAllDoorsButton");
+         clickItem(form, "ActionsBox", 0);
      },
      "Update Archives"},
 };
@@ -48,24 +48,24 @@ const char* const CheckBoxes[] = {"NameCheck",       "SurnameCheck",  "AddressCh
                                   "CardIDFromCheck", "CardIDToCheck", "GroupMembershipCheck"};
 const char* const Boxes[] = {"NameBox", "SurnameBox", "AddressBox", "PhoneBox", "IDFromBox", "IDToBox"};
 
-bool Ticked(QWidget& form, const char* check)
+bool isTicked(QWidget& form, const char* check)
 {
     return child<ui::CheckBox>(form, check)->isChecked();
 }
 
-void ExpectInvariants(QWidget& form)
+void expectInvariants(QWidget& form)
 {
     const auto enabled = [&](const char* name) { return child<QWidget>(form, name)->isEnabled(); };
     const auto visible = [&](const char* name) { return child<QWidget>(form, name)->isVisibleTo(&form); };
     for (const auto& [check, box] : TextFilters) {
-        EXPECT_EQ(enabled(box), Ticked(form, check)) << box;
+        EXPECT_EQ(enabled(box), isTicked(form, check)) << box;
         EXPECT_TRUE(enabled(check)) << check;
     }
-    EXPECT_EQ(enabled("IDFromBox"), Ticked(form, "CardIDFromCheck"));
+    EXPECT_EQ(enabled("IDFromBox"), isTicked(form, "CardIDFromCheck"));
     EXPECT_TRUE(visible("CardIDFromCheck") && enabled("CardIDFromCheck"));
     EXPECT_TRUE(enabled("GroupMembershipCheck"));
-    EXPECT_EQ(enabled("GroupsBox"), Ticked(form, "GroupMembershipCheck"));
-    EXPECT_EQ(enabled("SelectAllGroupsButton"), Ticked(form, "GroupMembershipCheck"));
+    EXPECT_EQ(enabled("GroupsBox"), isTicked(form, "GroupMembershipCheck"));
+    EXPECT_EQ(enabled("SelectAllGroupsButton"), isTicked(form, "GroupMembershipCheck"));
 
     const bool exact = child<ui::ComboBox>(form, "CardIDFormatSelector")->selectedIndex() == 0;
     for (const char* upper : {"ToLabel", "CardIDToCheck", "IDToBox"}) {
@@ -77,7 +77,7 @@ void ExpectInvariants(QWidget& form)
     if (!exact) {
         EXPECT_TRUE(enabled("ToLabel"));
         EXPECT_TRUE(enabled("CardIDToCheck"));
-        EXPECT_EQ(enabled("IDToBox"), Ticked(form, "CardIDToCheck"));
+        EXPECT_EQ(enabled("IDToBox"), isTicked(form, "CardIDToCheck"));
     }
     EXPECT_EQ(child<ui::Label>(form, "FromLabel")->text(), exact ? "Exact User ID:" : "From:");
 }
@@ -92,7 +92,7 @@ struct Entries {
     {
         Entries entries;
         for (const char* check : CheckBoxes)
-            entries.ticks.push_back(Ticked(form, check));
+            entries.ticks.push_back(isTicked(form, check));
         for (const char* box : Boxes)
             entries.texts << child<ui::TextBox>(form, box)->text();
         auto& groups = *child<ui::CheckedListBox>(form, "GroupsBox");
@@ -118,11 +118,11 @@ TEST_P(UserFilterTest, KeepsItsInvariantsThroughASequenceOfUserActions)
         const char* toggles = nullptr;  // the check box the step clicks
         bool entersContent = false;     // types text or ticks groups
     };
-    const auto tick = [](const char* check) { return [check](QWidget& form) { ClickControl(form, check); }; };
+    const auto tick = [](const char* check) { return [check](QWidget& form) { clickControl(form, check); }; };
     const auto typeInto = [](const char* box, QString text) {
-        return [box, text](QWidget& form) { TypeInto(form, box, text); };
+        return [box, text](QWidget& form) { typeIntoBox(form, box, text); };
     };
-    const auto format = [](int index) { return [index](QWidget& form) { ChooseFormat(form, index); }; };
+    const auto format = [](int index) { return [index](QWidget& form) { chooseFormat(form, index); }; };
     const std::vector<Step> steps = {
         {"tick the name", tick("NameCheck"), "NameCheck"},
         {"type a name", typeInto("NameBox", "Ann*"), nullptr, true},
@@ -153,7 +153,7 @@ TEST_P(UserFilterTest, KeepsItsInvariantsThroughASequenceOfUserActions)
     runDialog(*dialog, [&](QWidget& form) {
         {
             SCOPED_TRACE("after loading");
-            ExpectInvariants(form);
+            expectInvariants(form);
             const Entries loaded = Entries::of(form);
             EXPECT_EQ(loaded.ticks, std::vector<bool>(std::size(CheckBoxes), false));
             EXPECT_EQ(loaded.texts, QStringList(std::size(Boxes), ""));
@@ -163,7 +163,7 @@ TEST_P(UserFilterTest, KeepsItsInvariantsThroughASequenceOfUserActions)
             SCOPED_TRACE(step.what);
             Entries expected = Entries::of(form);
             step.act(form);
-            ExpectInvariants(form);
+            expectInvariants(form);
             if (step.entersContent)
                 continue;
             if (step.toggles) {
@@ -263,27 +263,27 @@ TEST_P(UserFilterTest, ReportsEachFailedCriterionInOrderAndOtherwiseAsks)
         const auto fresh = GetParam().make();
         runDialog(*fresh, [&](QWidget& form) {
             GetParam().meetOwnRules(form);
-            ChooseFormat(form, 1);
+            chooseFormat(form, 1);
             for (const char* check : c.ticks)
-                ClickControl(form, check);
+                clickControl(form, check);
             for (const auto& [box, text] : c.texts)
-                TypeInto(form, box, text);
+                typeIntoBox(form, box, text);
             if (c.selectAllGroups)
-                ClickControl(form, "SelectAllGroupsButton");
+                clickControl(form, "SelectAllGroupsButton");
             for (const char* check : c.untick)
-                ClickControl(form, check);
+                clickControl(form, check);
             if (c.format != 1)
-                ChooseFormat(form, c.format);
+                chooseFormat(form, c.format);
 
             const Entries before = Entries::of(form);
             const bool passes = c.lines.isEmpty();
-            const auto boxes = Confirm(form, {passes ? "No" : "OK"});
+            const auto boxes = confirmAnswering(form, {passes ? "No" : "OK"});
             ASSERT_EQ(boxes.size(), 1u);
             if (passes) {
                 EXPECT_EQ(boxes[0].text, Question);
                 EXPECT_EQ(boxes[0].caption, GetParam().confirmationCaption);
             } else {
-                EXPECT_EQ(boxes[0].text, Report(c.lines));
+                EXPECT_EQ(boxes[0].text, reportOf(c.lines));
                 EXPECT_EQ(boxes[0].caption, "Errors Found in the Input");
             }
             // Neither a report nor a No changes anything or closes the dialog.
@@ -299,11 +299,11 @@ TEST_P(UserFilterTest, ReportsEachFailedCriterionInOrderAndOtherwiseAsks)
 TEST_P(UserFilterTest, GroupsTakeASelectingClickBeforeATickingOne)
 {
     runDialog(*dialog, [](QWidget& form) {
-        ClickControl(form, "GroupMembershipCheck");
+        clickControl(form, "GroupMembershipCheck");
         auto& groups = *child<ui::CheckedListBox>(form, "GroupsBox");
-        ClickItem(form, "GroupsBox", 1);
+        clickItem(form, "GroupsBox", 1);
         EXPECT_EQ(groups.checkedCount(), 0);
-        ClickItem(form, "GroupsBox", 1);
+        clickItem(form, "GroupsBox", 1);
         EXPECT_TRUE(groups.isItemChecked(1));
         EXPECT_EQ(groups.checkedCount(), 1);
     });
@@ -312,17 +312,17 @@ TEST_P(UserFilterTest, GroupsTakeASelectingClickBeforeATickingOne)
 TEST_P(UserFilterTest, SelectAllGroupsTogglesByItsOwnWording)
 {
     runDialog(*dialog, [](QWidget& form) {
-        ClickControl(form, "GroupMembershipCheck");
+        clickControl(form, "GroupMembershipCheck");
         auto& groups = *child<ui::CheckedListBox>(form, "GroupsBox");
         auto& button = *child<ui::Button>(form, "SelectAllGroupsButton");
         // A group ticked by hand does not change the wording.
-        ClickItem(form, "GroupsBox", 0);
-        ClickItem(form, "GroupsBox", 0);
+        clickItem(form, "GroupsBox", 0);
+        clickItem(form, "GroupsBox", 0);
         ASSERT_EQ(groups.checkedCount(), 1);
-        ClickControl(form, "SelectAllGroupsButton");
+        clickControl(form, "SelectAllGroupsButton");
         EXPECT_EQ(groups.checkedCount(), 3);
         EXPECT_EQ(button.text(), "Deselect All Groups");
-        ClickControl(form, "SelectAllGroupsButton");
+        clickControl(form, "SelectAllGroupsButton");
         EXPECT_EQ(groups.checkedCount(), 0);
         EXPECT_EQ(button.text(), "Select All Groups");
     });
@@ -334,9 +334,9 @@ TEST_P(UserFilterTest, HoverHelpFollowsTheSelectorAndTheButtonWording)
     runDialog(*dialog, [&](QWidget& form) {
         for (const char* check : CheckBoxes)
             if (QLatin1String(check) != QLatin1String("CardIDToCheck"))
-                ClickControl(form, check);
-        ChooseFormat(form, 1);
-        ClickControl(form, "CardIDToCheck");
+                clickControl(form, check);
+        chooseFormat(form, 1);
+        clickControl(form, "CardIDToCheck");
 
         struct HoverCase {
             const char* control;
@@ -363,19 +363,19 @@ TEST_P(UserFilterTest, HoverHelpFollowsTheSelectorAndTheButtonWording)
         };
         for (const HoverCase& h : interval) {
             SCOPED_TRACE(h.control);
-            EXPECT_EQ(HelpOf(form, h.control), h.text);
+            EXPECT_EQ(helpOf(form, h.control), h.text);
             // Leaving any of them empties the status line.
             test::movePointerOff(form);
             EXPECT_TRUE(test::waitFor([&] { return child<ui::Label>(form, "StatusBar")->text().isEmpty(); }));
         }
 
-        ClickControl(form, "SelectAllGroupsButton");
-        EXPECT_EQ(HelpOf(form, "SelectAllGroupsButton"),
+        clickControl(form, "SelectAllGroupsButton");
+        EXPECT_EQ(helpOf(form, "SelectAllGroupsButton"),
                   "Click this button to deselect all groups to filter in your query");
-        ChooseFormat(form, 0);
-        EXPECT_EQ(HelpOf(form, "IDFromBox"), "Enter a card id number to filer in your user activity query");
-        ChooseFormat(form, -1);
-        EXPECT_EQ(HelpOf(form, "IDFromBox"),
+        chooseFormat(form, 0);
+        EXPECT_EQ(helpOf(form, "IDFromBox"), "Enter a card id number to filer in your user activity query");
+        chooseFormat(form, -1);
+        EXPECT_EQ(helpOf(form, "IDFromBox"),
                   "Enter a card id number to set a below limit for your user activity query");
     });
 }
