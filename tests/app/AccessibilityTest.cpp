@@ -240,7 +240,7 @@ void changeEveryState(QWidget& form)
 TEST(Accessibility, EveryWindowNamesItsInputsByCaptionAndDescribesItsControlsByTheirHoverHelp)
 {
     TemporaryConfigHome home;
-    for (const Window& window : Windows()) {
+    for (const Window& window : everyWindow()) {
         // A window that ends while loading is never on screen to be read.
         if (window.reached == Reached::AfterQuestion)
             continue;
@@ -305,7 +305,7 @@ TEST(Accessibility, PasswordBoxesArePasswordFieldsThatShowOnlyTheirMask)
 {
     TemporaryConfigHome home;
     const QString secret = "Geheim42";
-    const std::vector<PasswordCase> cases = PasswordBoxes();
+    const std::vector<PasswordCase> cases = everyPasswordBox();
     for (const PasswordCase& passwordCase : cases) {
         SCOPED_TRACE(passwordCase.title);
         const std::unique_ptr<ui::FormBase> form = passwordCase.open();

@@ -41,7 +41,7 @@ const std::map<std::string, const char*> QuestionBefore = {{"update-archives-res
 std::vector<Opening> openings()
 {
     std::vector<Opening> all = OwnQuestions;
-    for (const Window& window : Windows()) {
+    for (const Window& window : everyWindow()) {
         if (window.reached == Reached::ByButton)
             all.push_back({window.button, window.caption, false});
         if (window.reached == Reached::AfterQuestion)

@@ -330,9 +330,9 @@ const std::map<std::string, DialogCase> DialogCases = {
 // The window the fetch dialog's Yes opens.
 const Window& fetchedEditor()
 {
-    const auto editor = std::find_if(Windows().begin(), Windows().end(),
+    const auto editor = std::find_if(everyWindow().begin(), everyWindow().end(),
                                      [](const Window& window) { return window.reached == Reached::ThroughFetch; });
-    if (editor == Windows().end())
+    if (editor == everyWindow().end())
         throw std::runtime_error("no window is reached through the fetch dialog");
     return *editor;
 }
@@ -346,7 +346,7 @@ void expectBackIn(QWidget& window, const char* opener)
 void visitEveryWindow(QWidget& window, KeyAnswers& answers)
 {
     expectTabCycle(window);
-    for (const Window& dialogWindow : Windows()) {
+    for (const Window& dialogWindow : everyWindow()) {
         if (dialogWindow.reached != Reached::ByButton)
             continue;
         SCOPED_TRACE(dialogWindow.picture);

@@ -47,7 +47,7 @@ TEST(WindowList, HoldsEveryFormOfTheSourceTree)
     }
     ASSERT_FALSE(declared.isEmpty());
     QSet<QString> listed;
-    for (const Window& window : Windows())
+    for (const Window& window : everyWindow())
         listed.insert(window.form);
     for (const QString& form : declared)
         EXPECT_TRUE(listed.contains(form)) << form.toStdString() << " is missing from tests/support/Windows.h";
@@ -61,7 +61,7 @@ TEST(WindowList, HoldsEveryFormOfTheSourceTree)
 TEST(WindowList, EveryEntryBuildsItsFormWithItsCaption)
 {
     TemporaryConfigHome home;
-    for (const Window& window : Windows()) {
+    for (const Window& window : everyWindow()) {
         SCOPED_TRACE(window.picture);
         const std::unique_ptr<ui::FormBase> form = window.make();
         EXPECT_EQ(form->objectName(), window.form);
@@ -87,7 +87,7 @@ TEST(WindowList, TheScreenshotsShowEveryWindowAndTheReadmeEveryScreenshot)
     for (const auto& [picture, caption] : captionOf)
         pictures.insert(picture);
 
-    for (const Window& window : Windows()) {
+    for (const Window& window : everyWindow()) {
         SCOPED_TRACE(window.picture);
         EXPECT_TRUE(pictures.contains(window.picture)) << "scripts/screenshots takes no picture of it";
         if (captionOf.count(window.picture)) {

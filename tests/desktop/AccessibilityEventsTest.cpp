@@ -141,7 +141,7 @@ TEST(AccessibilityEvents, NoPasswordCharacterReachesAnyEventOrPropertyOfAPasswor
     // The typed and pasted texts: no character of them is a mask.
     const QString typed = "Gz7q";
     const QString pasted = "Xk40";
-    const std::vector<PasswordCase> cases = PasswordBoxes();
+    const std::vector<PasswordCase> cases = everyPasswordBox();
     RequireAccessibility();
     EventRecorder::start();
     for (const PasswordCase& passwordCase : cases) {

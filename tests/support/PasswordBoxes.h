@@ -16,7 +16,7 @@ struct PasswordCase {
 };
 
 // Every password box of the program: the login's and the password change's.
-inline std::vector<PasswordCase> PasswordBoxes()
+inline std::vector<PasswordCase> everyPasswordBox()
 {
     return {
         {"login", opener<PasswordForm>(), {"PasswordBox"}},

@@ -48,7 +48,7 @@ struct Window {
     std::function<std::unique_ptr<ui::FormBase>()> make;
 };
 
-inline const std::vector<Window>& Windows()
+inline const std::vector<Window>& everyWindow()
 {
     static const std::vector<Window> windows = {
         {"PasswordForm", "login", "Kordex - Authentication", Reached::AtStart, "", opener<PasswordForm>()},
