@@ -29,8 +29,9 @@ struct UserFilterPlace {
 
 // The user criteria that both query dialogs share: name, surname, address,
 // phone, card ID (exact or an interval) and group membership. It is not a
-// window: its dialog builds the controls in its own add order, stores them
-// here and wires their events here, so both dialogs behave alike.
+// window: it adds its rows to its dialog, in two blocks of the dialog's add
+// order, keeps them and wires their events here, so both dialogs look and
+// behave alike.
 class UserFilter {
 public:
     // The dialog's status line, read when a hover handler runs; the dialog
