@@ -327,6 +327,16 @@ const std::map<std::string, DialogCase> DialogCases = {
       }}},
 };
 
+// The captions of the question before a window that asks first, and of the
+// report it shows instead of itself, by its picture.
+struct QuestionAndReport {
+    const char* question;
+    const char* report;
+};
+const std::map<std::string, QuestionAndReport> AskedFirst = {
+    {"update-archives-result", {"Update Archives", "Update Archives"}},
+};
+
 // The window the fetch dialog's Yes opens.
 const Window& fetchedEditor()
 {
@@ -388,8 +398,8 @@ void visitEveryWindow(QWidget& window, KeyAnswers& answers)
         expectBackIn(window, dialogWindow.button);
     }
 
-    // The questions of the main window itself, and the archive update with
-    // its result.
+    // The questions of the main window itself, then each window that asks
+    // first, with its report.
     for (const char* opener : {"RemoveGroupButton", "LoadProjectButton"}) {
         SCOPED_TRACE(opener);
         tabTo(opener);
@@ -399,12 +409,20 @@ void visitEveryWindow(QWidget& window, KeyAnswers& answers)
         EXPECT_TRUE(answers.done());
         expectBackIn(window, opener);
     }
-    tabTo("UpdateArchivesButton");
-    answers.expect("Update Archives", {Qt::Key_Return});
-    answers.expect("Update Archives", {Qt::Key_Return});
-    press(Qt::Key_Space);
-    EXPECT_TRUE(waitFor([&] { return answers.done(); }));
-    expectBackIn(window, "UpdateArchivesButton");
+    for (const Window& asked : everyWindow()) {
+        if (asked.reached != Reached::AfterQuestion)
+            continue;
+        SCOPED_TRACE(asked.picture);
+        const QuestionAndReport* boxes = entryFor(AskedFirst, asked);
+        if (!boxes)
+            continue;
+        tabTo(asked.button);
+        answers.expect(boxes->question, {Qt::Key_Return});
+        answers.expect(boxes->report, {Qt::Key_Return});
+        press(Qt::Key_Space);
+        EXPECT_TRUE(waitFor([&] { return answers.done(); }));
+        expectBackIn(window, asked.button);
+    }
 }
 
 TEST(KeyboardOnly, FromTheLoginThroughEveryDialogAndBackWithoutThePointer)
