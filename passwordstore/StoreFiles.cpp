@@ -150,15 +150,17 @@ int withdrawGroupAndOther(const QByteArray& path)
 // and only then is renamed over target, with the folder synced after it: a
 // crash, a full disk or a failed sync leaves the previous content in place.
 // The sequence is written out rather than left to QSaveFile, whose commit
-// hides what the administrator must be told (measured on Qt 6.4.2):
-// - QSaveFile::commit renames the new file over the old one even when its
-//   sync failed, so a file that never reached the disk takes the old one's
-//   place, and commit returns true;
-// - a write cut short, as on a full disk, returns the bytes written and
-//   leaves errorString() at "Unknown error", while the system's reason is
-//   what the administrator needs;
-// - the folder is never synced, so the rename itself may be lost in a power
-//   cut while the change was reported done.
+// hides what the administrator must be told. Measured on Qt 6.4.2 with a
+// plain program (the first is pinned by a test that fails once Qt mends it):
+// - a 97-byte write under an 8-byte file size limit, as on a full disk:
+//   buffered, write() returns 97, and commit() returns true and puts the
+//   8-byte file in the old one's place; unbuffered, write() returns 8 and
+//   commit() still succeeds; errorString() says "Unknown error" throughout,
+//   while the system's reason is what the administrator needs;
+// - with the sync failing (EIO), commit() returns true and renames the file
+//   that never reached the disk over the old one;
+// - a commit syncs the file once and the folder never, so the rename itself
+//   may be lost in a power cut after the change was reported done.
 Replacement replaceDurably(const QByteArray& target, mode_t mode, const QByteArray& content)
 {
     const QByteArray folder = parentOf(target);
