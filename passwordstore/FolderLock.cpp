@@ -1,5 +1,7 @@
 #include "passwordstore/FolderLock.h"
 
+#include "passwordstore/StoreFiles.h"
+
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -11,18 +13,11 @@
 
 namespace Kordex {
 
+using storeFiles::retryOnInterrupt;
+
 namespace {
 
 constexpr int RetryMs = 10;
-
-int retryOnInterrupt(const auto& call)
-{
-    int result;
-    do
-        result = call();
-    while (result < 0 && errno == EINTR);
-    return result;
-}
 
 }  // namespace
 

@@ -21,15 +21,6 @@ constexpr mode_t GroupAndOther = S_IRWXG | S_IRWXO;
 // What a program gives the folders above its own: all access, less the umask.
 constexpr mode_t AnyProgramsFolder = S_IRWXU | S_IRWXG | S_IRWXO;
 
-int retryOnInterrupt(const auto& call)
-{
-    int result;
-    do
-        result = call();
-    while (result < 0 && errno == EINTR);
-    return result;
-}
-
 bool isFolder(const QByteArray& path)
 {
     struct stat status {};

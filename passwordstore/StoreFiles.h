@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cerrno>
 #include <sys/types.h>
 
 // The file handling under the administrator password store: looking at what
@@ -11,6 +12,16 @@
 // or a power cut. Paths are native, absolute and clean; errors are the
 // system's errno values, 0 meaning none.
 namespace Kordex::storeFiles {
+
+// Calls call, a system call, again for as long as a signal interrupts it.
+int retryOnInterrupt(const auto& call)
+{
+    int result;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
+}
 
 QByteArray nativePath(const QString& path);
 QByteArray parentOf(const QByteArray& path);
