@@ -200,7 +200,8 @@ TEST_F(StoreFormatTest, PlainQtSaveFileCommitsAFileCutShortInPlaceOfTheOld)
     const QByteArray now = result.readAll();
     std::cout << "Qt " << qVersion() << ": write " << written << " of " << line.size() << ", commit " << committed
               << ", the file now holds " << now.size() << " bytes\n";
-    EXPECT_TRUE(committed && now.size() < line.size()) << "QSaveFile no longer commits a file cut short";
+    EXPECT_TRUE(committed && now.size() < line.size())
+        << "QSaveFile no longer commits a file cut short: storeFiles::replaceDurably may leave its write to it";
 }
 
 }  // namespace
