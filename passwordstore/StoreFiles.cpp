@@ -158,8 +158,9 @@ Replacement replaceDurably(const QByteArray& target, mode_t mode, const QByteArr
     QByteArray temporary = folder + "/." + QByteArray::fromStdString(
                                                std::filesystem::path(target.toStdString()).filename().string())
                            + ".XXXXXX";
-    // Made owner-only and exclusively, so nothing else holds it.
-    const int fd = retryOnInterrupt([&] { return ::mkostemp(temporary.data(), O_CLOEXEC); });
+    // Made owner-only and exclusively, so nothing else holds it. Not retried
+    // on an interrupt: a failed call may have filled in the template.
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return {Replacement::FileNotWritten, errno};
     int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
