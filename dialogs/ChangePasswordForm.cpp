@@ -12,6 +12,9 @@ const char* const Caption = "Project - Password Change";
 const char* const ChangedElsewhere =
     "The administrator password was changed by another Kordex window after this dialog checked it, so the new "
     "password was not saved.\n\nClose this dialog: the password set in the other window is in force now.";
+const char* const ChangingElsewhere =
+    "Another Kordex window is changing the administrator password at this moment, so the new password was not "
+    "saved.\n\nClose this dialog: the password set in the other window will be in force.";
 
 }  // namespace
 
@@ -131,6 +134,9 @@ void ChangePasswordForm::ConfirmationButton_Click()
         return;
     case AdministratorPassword::Change::ChangedElsewhere:
         ui::MessageBox::Show(ChangedElsewhere, Caption, ui::MessageBoxButtons::OK, ui::MessageBoxIcon::Error);
+        return;
+    case AdministratorPassword::Change::ChangingElsewhere:
+        ui::MessageBox::Show(ChangingElsewhere, Caption, ui::MessageBoxButtons::OK, ui::MessageBoxIcon::Error);
         return;
     case AdministratorPassword::Change::StoreUnreadable:
         ui::MessageBox::Show(password_.unreadableMessage(), Caption, ui::MessageBoxButtons::OK,

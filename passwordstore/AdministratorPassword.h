@@ -1,5 +1,7 @@
 #pragma once
 
+#include "passwordstore/StoreFiles.h"
+
 #include <QString>
 
 namespace Kordex {
@@ -24,6 +26,10 @@ public:
         // The current password no longer matches: another Kordex window
         // changed the password since it was checked. Nothing changed.
         ChangedElsewhere,
+        // Another Kordex window held the store for the whole wait: it is
+        // changing the password, and what it stores will be in force.
+        // Nothing changed here.
+        ChangingElsewhere,
         StoreUnreadable,
     };
 
@@ -59,10 +65,8 @@ public:
     // and what to do about it.
     QString unreadableMessage() const;
 
-    // Makes what was written to a file or a folder durable: fsync, unless a
-    // test puts a failing one in its place, as no file system at hand fails
-    // it on demand.
-    static int (*syncToDisk)(int fd);
+    // What makes a change durable; see storeFiles::syncToDisk.
+    static constexpr auto& syncToDisk = storeFiles::syncToDisk;
 
 private:
     Change store(const QString* current, const QString& newPassword, QString* failure) const;

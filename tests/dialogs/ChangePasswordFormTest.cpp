@@ -20,6 +20,8 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +40,9 @@ const QString WrongCurrent = "Current Password is not correct\n";
 const QString ChangedElsewhere =
     "The administrator password was changed by another Kordex window after this dialog checked it, so the new "
     "password was not saved.\n\nClose this dialog: the password set in the other window is in force now.";
+const QString ChangingElsewhere =
+    "Another Kordex window is changing the administrator password at this moment, so the new password was not "
+    "saved.\n\nClose this dialog: the password set in the other window will be in force.";
 
 const std::vector<Row> ChangePasswordRows = {
     {"NewPasswordConfirmationBox", Kind::TextBox, "", {220, 160, 192, 31}, ui::Anchor::Left, Colours::Default,
@@ -279,6 +284,33 @@ TEST_F(ChangePasswordFormTest, AChangeMadeInAnotherWindowMeanwhileIsKeptAndThisO
     EXPECT_EQ(refusal.caption, Caption);
     EXPECT_EQ(refusal.icon, ui::MessageBoxIcon::Error);
     EXPECT_EQ(home.store().check(otherWindows), Verdict::Matches);
+    EXPECT_EQ(home.store().check("new-password"), Verdict::DoesNotMatch);
+}
+
+TEST_F(ChangePasswordFormTest, AChangeWhileAnotherWindowHoldsTheStoreSaysThatWindowsPasswordWillBeInForce)
+{
+    // The other window holds the store's lock for longer than a change waits.
+    const QByteArray lockFile =
+        QFile::encodeName(QFileInfo(home.store().filePath()).path() + "/.administrator-password.lock");
+    const int held = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    test::MessageBoxProbe probe({"Yes", "OK"});
+    ChangePasswordForm dialog;
+    test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
+        enter(shown, {Current, "new-password", "new-password"});
+        clickButton(shown, "ConfirmationButton");
+        EXPECT_TRUE(shown.isVisible());
+        clickButton(shown, "CancelButton");
+    });
+    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+    ::close(held);
+    ASSERT_EQ(probe.count(), 2);
+    const test::MessageBoxRecord& refusal = probe.seen()[1];
+    EXPECT_EQ(refusal.text, ChangingElsewhere);
+    EXPECT_EQ(refusal.caption, Caption);
+    EXPECT_EQ(refusal.icon, ui::MessageBoxIcon::Error);
+    EXPECT_EQ(home.store().check(Current), Verdict::Matches);
     EXPECT_EQ(home.store().check("new-password"), Verdict::DoesNotMatch);
 }
 

@@ -2,6 +2,7 @@
 // as two real processes on the real store, many times over.
 
 #include "passwordstore/AdministratorPassword.h"
+#include "passwordstore/StoreFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,11 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <latch>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,7 +125,7 @@ TEST(ConcurrentChangeTest, OfTwoChangesAtOnceOneIsStoredAndTheOtherIsToldItFaile
         ASSERT_EQ(winners, 1) << told[0]->failure.toStdString() << " / " << told[1]->failure.toStdString();
         const int winner = told[0]->change == Change::Done ? 0 : 1;
         const Told& loser = *told[1 - winner];
-        if (loser.change == Change::Failed && loser.failure.contains("locked for more than")) {
+        if (loser.change == Change::ChangingElsewhere) {
             ++lockWaitsExceeded;
         } else {
             ASSERT_EQ(loser.change, Change::ChangedElsewhere) << loser.failure.toStdString();
@@ -161,7 +166,7 @@ TEST(ConcurrentChangeTest, TheLockWaitsABoundedTimeOutlivesNoHolderAndFollowsNoL
         const int held = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
-        EXPECT_EQ(store.change("admin", "new-password", &failure), Change::Failed);
+        EXPECT_EQ(store.change("admin", "new-password", &failure), Change::ChangingElsewhere);
         EXPECT_EQ(failure, QString("another Kordex window kept the folder %1 locked for more than 2 seconds").arg(folder));
         ::close(held);
         EXPECT_EQ(store.check("admin"), Verdict::Matches);
@@ -180,6 +185,37 @@ TEST(ConcurrentChangeTest, TheLockWaitsABoundedTimeOutlivesNoHolderAndFollowsNoL
         EXPECT_EQ(failure, QString("the folder %1 cannot be locked: %2 is a link").arg(folder, lockFile));
         EXPECT_FALSE(QFileInfo::exists(elsewhere));
         EXPECT_EQ(store.check("new-password"), Verdict::Matches);
+    }
+}
+
+// Windows that change the password for the first time at the same moment
+// all make the store's folder and the folders above it: whichever makes one,
+// the others find it made. Threads stand in for the windows, released at
+// once on a fresh path every round.
+TEST(ConcurrentChangeTest, FoldersMadeByManyAtOnceAreThereForAll)
+{
+    constexpr int Makers = 8;
+    constexpr int FolderRounds = 100;
+    QTemporaryDir root;
+    for (int round = 0; round < FolderRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const QByteArray folder = QFile::encodeName(root.filePath(QString("%1/config/Kordex").arg(round)));
+        std::latch start(Makers);
+        int errors[Makers];
+        std::vector<std::thread> makers;
+        for (int i = 0; i < Makers; ++i)
+            makers.emplace_back([&, i] {
+                start.arrive_and_wait();
+                errors[i] = storeFiles::makeFolders(folder, 0700);
+            });
+        for (std::thread& maker : makers)
+            maker.join();
+        for (const int error : errors)
+            ASSERT_EQ(error, 0) << std::strerror(error);
+        struct stat made {};
+        ASSERT_EQ(::stat(folder.constData(), &made), 0);
+        EXPECT_TRUE(S_ISDIR(made.st_mode));
+        EXPECT_EQ(made.st_mode & 07777, 0700u);
     }
 }
 

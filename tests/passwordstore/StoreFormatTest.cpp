@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@
 #include <sodium.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <iostream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +167,41 @@ TEST_F(StoreFormatTest, ADataOrFolderThatDoesNotReachTheDiskIsReported)
         EXPECT_FALSE(store().replace("other-password", &failure));
         EXPECT_EQ(filesInFolder(), QStringList{"administrator-password"});
     }
+}
+
+// Why the store writes its file itself: QSaveFile (Qt 6.4.2) commits a file
+// whose write was cut short, as on a full disk, in place of the old one and
+// reports success. Once this fails, Qt reports the short write and the
+// store's durable write may be left to QSaveFile again.
+TEST_F(StoreFormatTest, PlainQtSaveFileCommitsAFileCutShortInPlaceOfTheOld)
+{
+    const QString target = root.filePath("plain");
+    const QByteArray old = "previous content\n";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QSaveFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    rlimit tiny = saved;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const QByteArray line(97, 'x');
+    const qint64 written = file.write(line);
+    const bool committed = file.commit();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    QFile result(target);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    const QByteArray now = result.readAll();
+    std::cout << "Qt " << qVersion() << ": write " << written << " of " << line.size() << ", commit " << committed
+              << ", the file now holds " << now.size() << " bytes\n";
+    EXPECT_TRUE(committed && now.size() < line.size())
+        << "QSaveFile no longer commits a file cut short: storeFiles::replaceDurably may leave its write to it";
 }
 
 }  // namespace
