@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -20,7 +19,6 @@
 #include <xcb/xcb.h>
 
 #include <cstring>
-#include <utility>
 
 namespace Kordex::ui {
 
@@ -136,8 +134,9 @@ QIcon IconFromImages(const QString& folder)
 
 void InitializeApplication(QApplication& app)
 {
-    // One look on every desktop, and the home platform's default font for
-    // what is no form's (message boxes follow the desktop where it says so).
+    // One look on every desktop. Message boxes are no form's: they take the
+    // home platform's default font unless the desktop gives its own, as a
+    // plain Qt message box does.
     app.setStyle(QStringLiteral("Fusion"));
     app.setFont(TableFont(DefaultFont));
     // Closing a dialog must not end the program; only the main form does.

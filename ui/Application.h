@@ -29,7 +29,8 @@ QString UnreachableDisplay(const QProcessEnvironment& environment);
 // The icon made of the PNG images in folder, each at its own size.
 QIcon IconFromImages(const QString& folder);
 
-// Installs what every window relies on: the default font and the style. Called once, right after the QApplication exists.
+// Installs what every window relies on: the default font and the style.
+// Called once, right after the QApplication exists.
 void InitializeApplication(QApplication& app);
 
 // Shows the main form and runs the event loop until it is closed.
