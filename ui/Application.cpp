@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "ui/Control.h"
 #include "ui/Form.h"
 
 #include <QApplication>
@@ -7,14 +8,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 #include <QProcessEnvironment>
-#include <qpa/qplatformfontdatabase.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -22,7 +19,6 @@
 #include <xcb/xcb.h>
 
 #include <cstring>
-#include <utility>
 
 namespace Kordex::ui {
 
@@ -122,46 +118,6 @@ QString unreachableDisplay(const QProcessEnvironment& environment)
     return QStringLiteral("a graphical session is needed, but ") + tried.join(QStringLiteral("; "));
 }
 
-namespace {
-
-// The forms name the families of their home platform; these faces stand in:
-// Liberation Sans is metric-compatible with Microsoft Sans Serif, and Carlito
-// is a humanist sans of about Trebuchet MS's width.
-//
-// Each is made another name of the installed family rather than a
-// substitute: Qt 6.4.2 looks a family up by its own name first and, where
-// none is installed, asks fontconfig for all its fallbacks (a sort of every
-// installed face) before it tries the substitutes, then asks once more for
-// the substitute's fallbacks. On a desktop with a few thousand faces that is
-// the larger part of building the first form.
-void nameInstalledFamilies()
-{
-    const std::pair<QString, QString> families[] = {
-        {QStringLiteral("Liberation Sans"), QStringLiteral("Microsoft Sans Serif")},
-        {QStringLiteral("Carlito"), QStringLiteral("Trebuchet MS")},
-    };
-    for (const auto& [installed, named] : families) {
-        // Fills Qt's font database, which takes other names only for the
-        // families it holds.
-        if (QFontDatabase::hasFamily(installed))
-            QPlatformFontDatabase::registerAliasToFontFamily(installed, named);
-    }
-}
-
-}  // namespace
-
-void MapFontFamilies()
-{
-    static const bool mapped = [] {
-        nameInstalledFamilies();
-        // Qt rebuilds its font database when fonts are added or removed,
-        // and forgets the other names then.
-        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, &nameInstalledFamilies);
-        return true;
-    }();
-    (void)mapped;
-}
-
 QIcon iconFromImages(const QString& folder)
 {
     // Each is read as the PNG it is: asked to find an image's format itself
@@ -178,12 +134,11 @@ QIcon iconFromImages(const QString& folder)
 
 void initializeApplication(QApplication& app)
 {
-    MapFontFamilies();
-    // One look on every desktop, and the home platform's default font.
+    // One look on every desktop. Message boxes are no form's: they take the
+    // home platform's default font unless the desktop gives its own, as a
+    // plain Qt message box does.
     app.setStyle(QStringLiteral("Fusion"));
-    QFont font(QStringLiteral("Microsoft Sans Serif"));
-    font.setPointSizeF(8.25);
-    app.setFont(font);
+    app.setFont(tableFont(DefaultFont));
     // Closing a dialog must not end the program; only the main form does.
     app.setQuitOnLastWindowClosed(false);
 }

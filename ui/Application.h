@@ -26,15 +26,11 @@ void choosePlatform();
 // aborts in its constructor where the platform fails.
 QString unreachableDisplay(const QProcessEnvironment& environment);
 
-// Maps the font families the forms name to installed faces; idempotent.
-// Once the application object exists.
-void MapFontFamilies();
-
 // The icon made of the PNG images in folder, each at its own size.
 QIcon iconFromImages(const QString& folder);
 
-// Installs what every window relies on: the font family map, the default
-// font and the style. Called once, right after the QApplication exists.
+// Installs what every window relies on: the default font and the style.
+// Called once, right after the QApplication exists.
 void initializeApplication(QApplication& app);
 
 // Shows the main form and runs the event loop until it is closed.

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Kordex::ui {
@@ -35,6 +37,51 @@ QPalette::ColorRole roleOf(SystemColor color)
     return QPalette::NoRole;
 }
 }  // namespace
+
+namespace {
+// The forms name the families of their home platform; these faces stand in:
+// Liberation Sans is metric-compatible with Microsoft Sans Serif, and Carlito
+// is a humanist sans of about Trebuchet MS's width.
+//
+// The installed face is named in the QFont itself rather than given as a
+// substitution (QFont::insertSubstitution): Qt 6.4.2 looks a family up by
+// its own name first and, where none is installed, asks fontconfig for all
+// its fallbacks (a sort of every installed face) before it tries the
+// substitutes, then asks once more for the substitute's fallbacks. On a
+// desktop with a few thousand faces that was the larger part of building the
+// first form.
+QString installedFace(const char* family)
+{
+    static const std::pair<const char*, QString> faces[] = {
+        {"Microsoft Sans Serif", QStringLiteral("Liberation Sans")},
+        {"Trebuchet MS", QStringLiteral("Carlito")},
+    };
+    for (const auto& [named, face] : faces)
+        if (std::strcmp(named, family) == 0)
+            return face;
+    return QString::fromLatin1(family);
+}
+}  // namespace
+
+QFont tableFont(const Font& font)
+{
+    QFont qtFont(installedFace(font.family));
+    qtFont.setPointSizeF(font.points);
+    qtFont.setBold(font.style & Bold);
+    qtFont.setUnderline(font.style & Underline);
+    return qtFont;
+}
+
+QFont formFont()
+{
+    QFont font = tableFont(DefaultFont);
+    // Inherited whole by the form's controls: where a control's own font
+    // leaves a property unset, Qt takes it from the first ancestor whose font
+    // sets it, else from the font the application keeps for the control's
+    // class, which the desktop fills.
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
 
 int hoverDelay()
 {
@@ -207,13 +254,8 @@ void applyCommon(QWidget& control, const Props& props)
     control.setObjectName(QString::fromLatin1(props.name));
     control.setGeometry(props.location.x, props.location.y, props.size.width, props.size.height);
     const Look& look = props.look;
-    if (look.font.family) {
-        QFont font(QString::fromLatin1(look.font.family));
-        font.setPointSizeF(look.font.points);
-        font.setBold(look.font.style & Bold);
-        font.setUnderline(look.font.style & Underline);
-        control.setFont(font);
-    }
+    if (look.font.family)
+        control.setFont(tableFont(look.font));
     // Roles rather than fixed colours, so the bands follow the user's scheme.
     if (look.back != SystemColor::Default) {
         control.setBackgroundRole(roleOf(look.back));

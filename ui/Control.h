@@ -4,6 +4,7 @@
 
 #include <QBasicTimer>
 #include <QEvent>
+#include <QFont>
 #include <QWidget>
 
 namespace Kordex::ui {
@@ -45,6 +46,18 @@ private:
 
 // The rectangle around its resting point within which the pointer still rests.
 inline constexpr int HoverRestSize = 4;
+
+// The font of a form where its table names none: the home platform's default.
+inline constexpr Font DefaultFont = {"Microsoft Sans Serif", 8.25, Regular};
+
+// A table's font, drawn with the installed face that stands in for its family.
+QFont tableFont(const Font& font);
+
+// A form's own font, DefaultFont with every property its own: a control takes
+// its table's font or its form's, never one the desktop sets for a kind of
+// control (QApplication::setFont(font, className), as platform themes do for
+// buttons, combo boxes, labels ...) nor the desktop's general font.
+QFont formFont();
 
 // Applies the common fields of a row: Name, Location, Size, Look.
 void applyCommon(QWidget& control, const Props& props);

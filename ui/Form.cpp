@@ -29,7 +29,7 @@ int anchoredShift(int change, bool centred)
 
 FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
-    MapFontFamilies();
+    setFont(formFont());
     Accessibility::serveInterfaces();
     keepWindowPlacesTrue();
 }

@@ -9,6 +9,7 @@
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
 #include "ui/ComboBox.h"
+#include "ui/Control.h"
 #include "ui/DateTimePicker.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
@@ -193,7 +194,8 @@ inline void expectRows(QWidget& form, const std::vector<Row>& rows)
             break;
         }
         if (row.font.family) {
-            EXPECT_EQ(control.font().family(), row.font.family);
+            // The family the row names, drawn with the face that stands in for it.
+            EXPECT_EQ(control.font().family(), ui::tableFont({.family = row.font.family}).family());
             EXPECT_DOUBLE_EQ(control.font().pointSizeF(), row.font.points);
             EXPECT_EQ(control.font().underline(), row.font.underline);
             EXPECT_FALSE(control.font().bold());

@@ -485,23 +485,72 @@ TEST(Looks, DarkLabelIsLightTextOnTheDarkestShadow)
     EXPECT_EQ(form.CaptionLabel->foregroundRole(), QPalette::Light);
     EXPECT_LT(palette.color(QPalette::Shadow).lightness(), palette.color(QPalette::Light).lightness());
     EXPECT_EQ(form.EnableCheck->backgroundRole(), QPalette::Shadow);
-    EXPECT_EQ(QFontInfo(QFont("Microsoft Sans Serif")).family(), "Liberation Sans");
-    EXPECT_EQ(QFontInfo(QFont("Trebuchet MS")).family(), "Carlito");
 }
 
-// Qt rebuilds its font database when a program adds or removes a font; the
-// forms' families keep their faces through both.
-TEST(Looks, FormFamiliesKeepTheirFacesWhenQtRebuildsItsFonts)
+// A form whose rows name the home platform's families, and one row that
+// names none and takes the form's font.
+struct FamiliesForm : Form<FamiliesForm> {
+    FamiliesForm()
+    {
+        Sans = add<Label>({.name = "Sans", .text = "Sans", .location = {8, 8}, .size = {100, 24}, .tab = 0,
+                           .look = {.font = {"Microsoft Sans Serif", 12, Underline}}});
+        Trebuchet = add<Label>({.name = "Trebuchet", .text = "Trebuchet", .location = {8, 40}, .size = {100, 24}, .tab = 1,
+                                .look = {.font = {"Trebuchet MS", 14.25, Bold}}});
+        Plain = add<Button>({.name = "Plain", .text = "Plain", .location = {8, 72}, .size = {100, 24}, .tab = 2});
+        configure({.name = "FamiliesForm", .clientSize = {120, 104}});
+    }
+    Label* Sans;
+    Label* Trebuchet;
+    Button* Plain;
+};
+
+// Each row's font is drawn with the face that stands in for the family it
+// names: Liberation Sans (metric-compatible with Microsoft Sans Serif) and
+// Carlito, in the row's size and style; a row without a font is drawn in the
+// form's, Microsoft Sans Serif at 8.25 pt.
+void expectFamiliesDrawnWithTheirFaces()
 {
-    const auto drawnWith = [](const char* family) { return QFontInfo(QFont(QString::fromLatin1(family))).family(); };
-    const int added =
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"));
-    ASSERT_GE(added, 0);
-    EXPECT_EQ(drawnWith("Microsoft Sans Serif"), "Liberation Sans");
-    EXPECT_EQ(drawnWith("Trebuchet MS"), "Carlito");
+    FamiliesForm form;
+    const struct {
+        QWidget* control;
+        const char* face;
+        qreal points;
+        bool bold;
+        bool underline;
+    } rows[] = {
+        {form.Sans, "Liberation Sans", 12, false, true},
+        {form.Trebuchet, "Carlito", 14.25, true, false},
+        {form.Plain, "Liberation Sans", 8.25, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.control->objectName().toStdString());
+        const QFontInfo drawn(row.control->font());
+        EXPECT_EQ(drawn.family(), row.face);
+        EXPECT_EQ(drawn.pointSizeF(), row.points);
+        EXPECT_EQ(drawn.bold(), row.bold);
+        EXPECT_EQ(drawn.underline(), row.underline);
+    }
+}
+
+TEST(Looks, TableFamiliesAreDrawnWithTheirFacesAlsoAfterQtRebuildsItsFonts)
+{
+    expectFamiliesDrawnWithTheirFaces();
+    // Qt rebuilds its font database when a program adds or removes a font.
+    // Any installed file will do; fontconfig, which Qt reads its fonts through,
+    // names one.
+    QProcess match;
+    match.start(QStringLiteral("fc-match"), {QStringLiteral("--format=%{file}"), QStringLiteral("serif")});
+    ASSERT_TRUE(match.waitForFinished(10000));
+    const QString file = QString::fromLocal8Bit(match.readAllStandardOutput());
+    const int added = QFontDatabase::addApplicationFont(file);
+    ASSERT_GE(added, 0) << file.toStdString();
+    {
+        SCOPED_TRACE("after a font was added");
+        expectFamiliesDrawnWithTheirFaces();
+    }
     ASSERT_TRUE(QFontDatabase::removeApplicationFont(added));
-    EXPECT_EQ(drawnWith("Microsoft Sans Serif"), "Liberation Sans");
-    EXPECT_EQ(drawnWith("Trebuchet MS"), "Carlito");
+    SCOPED_TRACE("after it was removed");
+    expectFamiliesDrawnWithTheirFaces();
 }
 
 }  // namespace
