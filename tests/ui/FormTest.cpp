@@ -15,6 +15,8 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -203,6 +205,77 @@ TEST(Form, AnchorsMoveControlsByHalfTheChange)
         form.resize(400, 300);
         EXPECT_TRUE(test::waitFor([&] { return form.CentredBox->pos() == QPoint(250, 160); }));
     });
+}
+
+// A scrolled form laid out as the main window is: every control anchored
+// None, the arrangement (240 x 260 px) well inside the design size.
+class ScrolledForm : public Form<ScrolledForm> {
+public:
+    ScrolledForm()
+    {
+        Heading = add<Label>({.name = "Heading", .text = "Heading", .location = {80, 20}, .size = {240, 30}, .anchor = Anchor::None, .look = DarkBand});
+        Middle = add<Button>({.name = "Middle", .text = "Middle", .location = {120, 130}, .size = {160, 40}, .tab = 1, .anchor = Anchor::None});
+        Status = add<Label>({.name = "Status", .location = {80, 250}, .size = {240, 30}, .tab = 2, .anchor = Anchor::None, .look = DarkBand});
+        configure({.name = "ScrolledForm", .text = "Scrolled", .clientSize = {400, 300}, .autoScroll = true});
+    }
+    Label* Heading;
+    Button* Middle;
+    Label* Status;
+};
+
+// Scroll bars only for what reaches past the right or bottom edge; the
+// anchors move the arrangement, but never past the top or left edge.
+TEST(Form, ScrollsOnlyWhatTheAnchorsCannotBringIntoTheClientArea)
+{
+    struct Case {
+        QSize client;
+        bool vertical;
+        bool horizontal;
+    };
+    const Case cases[] = {
+        {{400, 300}, false, false}, {{600, 400}, false, false},  // design size and larger
+        {{300, 290}, false, false}, {{250, 265}, false, false},  // smaller, and the arrangement still fits
+        {{230, 300}, false, true},                             // only the width is short
+        {{300, 250}, true, false},                             // only the height: the bar leaves width enough
+        {{200, 200}, true, true},   {{245, 250}, true, true},    // the vertical bar leaves too little width
+    };
+    ScrolledForm form;
+    test::onNextDialog<ScrolledForm>([&](ScrolledForm& shown) {
+        auto& scroll = *shown.findChild<QScrollArea*>();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.client.width() << "x" << c.client.height());
+            shown.resize(c.client);
+            ASSERT_TRUE(test::waitFor([&] {
+                const auto settled = [](const QScrollBar& bar) { return bar.isVisible() == (bar.maximum() > bar.minimum()); };
+                return shown.size() == c.client && settled(*scroll.verticalScrollBar()) && settled(*scroll.horizontalScrollBar());
+            }));
+            EXPECT_EQ(scroll.verticalScrollBar()->isVisible(), c.vertical);
+            EXPECT_EQ(scroll.horizontalScrollBar()->isVisible(), c.horizontal);
+            const QRect viewport = scroll.viewport()->rect();
+            for (QWidget* control : std::initializer_list<QWidget*>{shown.Heading, shown.Middle, shown.Status}) {
+                SCOPED_TRACE(control->objectName().toStdString());
+                EXPECT_GE(control->x(), 0);
+                EXPECT_GE(control->y(), 0);
+                // Along an axis without a bar, in view; along one with a bar,
+                // within the scrolled extent.
+                const QRect shown = QRect(control->mapTo(scroll.viewport(), QPoint(0, 0)), control->size());
+                if (!c.horizontal) {
+                    EXPECT_GE(shown.left(), viewport.left());
+                    EXPECT_LE(shown.right(), viewport.right());
+                }
+                if (!c.vertical) {
+                    EXPECT_GE(shown.top(), viewport.top());
+                    EXPECT_LE(shown.bottom(), viewport.bottom());
+                }
+                EXPECT_TRUE(scroll.widget()->rect().contains(control->geometry()));
+            }
+        }
+        // Larger than the design, the arrangement keeps its place around the centre.
+        shown.resize(600, 400);
+        EXPECT_TRUE(test::waitFor([&] { return shown.Heading->pos() == QPoint(180, 70); }));
+        shown.Close();
+    });
+    form.ShowDialog();
 }
 
 TEST(Form, DesignSizeAtNinetySixDotsPerInch)
