@@ -4,6 +4,7 @@
 
 #include <QBasicTimer>
 #include <QEvent>
+#include <QPalette>
 #include <QWidget>
 
 namespace Kordex::ui {
@@ -45,6 +46,24 @@ private:
 
 // The rectangle around its resting point within which the pointer still rests.
 inline constexpr int HoverRestSize = 4;
+
+// The contrast of two colours by their relative luminance, as WCAG measures
+// it: from 1 (the same) to 21 (black and white).
+double Contrast(const QColor& a, const QColor& b);
+// Text reads against what lies behind it from this contrast on (WCAG AA).
+inline constexpr double ReadableContrast = 4.5;
+
+// The palette roles a dark band (BackColor ControlDarkDark, ForeColor
+// ControlLightLight) is drawn with: the darkest shadow and the highlight
+// where they read. Where a scheme makes them too close (dark schemes whose
+// highlight is only a dark grey, schemes whose shadow is light, high-contrast
+// schemes with both white), the scheme's own pair that reads best as light
+// text on a dark band, and where none does, the pair that reads best.
+struct BandRoles {
+    QPalette::ColorRole back;
+    QPalette::ColorRole fore;
+};
+BandRoles ReadableBandRoles(const QPalette& palette);
 
 // Applies the common fields of a row: Name, Location, Size, Look.
 void applyCommon(QWidget& control, const Props& props);

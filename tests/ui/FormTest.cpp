@@ -562,6 +562,84 @@ TEST(Looks, DarkLabelIsLightTextOnTheDarkestShadow)
     EXPECT_EQ(QFontInfo(QFont("Trebuchet MS")).family(), "Carlito");
 }
 
+TEST(Looks, ContrastIsTheRatioOfRelativeLuminances)
+{
+    EXPECT_NEAR(Contrast(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(Contrast(QColor("#767676"), Qt::white), 4.54, 0.01);
+    EXPECT_NEAR(Contrast(QColor("#4b4b4b"), QColor("#191919")), 2.0, 0.05);
+    EXPECT_DOUBLE_EQ(Contrast(QColor("#308cc6"), QColor("#308cc6")), 1.0);
+}
+
+// The band keeps the scheme's darkest shadow and its highlight where they
+// read; otherwise the scheme's own pair that reads best as light on dark.
+TEST(Looks, BandTakesTheSchemesPairThatReads)
+{
+    struct Case {
+        const char* scheme;
+        std::vector<std::pair<QPalette::ColorRole, const char*>> colours;
+        BandRoles expected;
+    };
+    const Case cases[] = {
+        {"default", {}, {QPalette::Shadow, QPalette::Light}},
+        {"dark grey highlight", {{QPalette::Shadow, "#191919"}, {QPalette::Light, "#4b4b4b"}, {QPalette::BrightText, "#4b4b4b"},
+                                 {QPalette::HighlightedText, "#f0f0f0"}, {QPalette::Dark, "#212121"}, {QPalette::Window, "#323232"},
+                                 {QPalette::WindowText, "#f0f0f0"}},
+         {QPalette::Shadow, QPalette::HighlightedText}},
+        {"light shadow", {{QPalette::Shadow, "#e7e4e0"}, {QPalette::Light, "#979797"}, {QPalette::BrightText, "#ffffff"},
+                          {QPalette::HighlightedText, "#f9f9f9"}, {QPalette::Dark, "#302f2e"}, {QPalette::Window, "#222020"},
+                          {QPalette::WindowText, "#ffffff"}, {QPalette::Base, "#3d3d3d"}, {QPalette::Text, "#ffffff"},
+                          {QPalette::Button, "#424245"}, {QPalette::ButtonText, "#ffffff"}, {QPalette::Highlight, "#12608a"}},
+         {QPalette::Window, QPalette::WindowText}},
+        {"all 3-D colours white", {{QPalette::Shadow, "#ffffff"}, {QPalette::Light, "#ffffff"}, {QPalette::Dark, "#ffffff"},
+                                   {QPalette::BrightText, "#ffffff"}, {QPalette::Window, "#000000"}, {QPalette::WindowText, "#ffffff"},
+                                   {QPalette::Highlight, "#1aebff"}, {QPalette::HighlightedText, "#000000"}},
+         {QPalette::Window, QPalette::WindowText}},
+        // Nothing reads: the pair that comes closest.
+        {"all greys", {{QPalette::Window, "#a0a0a0"}, {QPalette::WindowText, "#606060"}}, {QPalette::WindowText, QPalette::Window}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        // Every role the case leaves out is the same grey, which reads on nothing.
+        QPalette palette = QApplication::palette();
+        if (!c.colours.empty())
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                if (role != QPalette::NoRole)
+                    palette.setColor(QPalette::ColorRole(role), QColor("#808080"));
+        for (const auto& [role, colour] : c.colours)
+            palette.setColor(role, QColor(QString::fromLatin1(colour)));
+        const BandRoles chosen = ReadableBandRoles(palette);
+        EXPECT_EQ(chosen.back, c.expected.back);
+        EXPECT_EQ(chosen.fore, c.expected.fore);
+    }
+}
+
+// A scheme changed while the program runs reaches the bands already shown.
+TEST(Looks, BandsFollowASchemeChangedWhileShown)
+{
+    const QPalette original = QApplication::palette();
+    SampleForm form;
+    whileShown(form, [&] {
+        QPalette dark = original;
+        dark.setColor(QPalette::Shadow, QColor("#191919"));
+        dark.setColor(QPalette::Light, QColor("#4b4b4b"));
+        dark.setColor(QPalette::BrightText, QColor("#4b4b4b"));
+        dark.setColor(QPalette::HighlightedText, QColor("#f0f0f0"));
+        const auto bandReads = [&] {
+            const QPalette shown = form.CaptionLabel->palette();
+            const QColor back = shown.color(form.CaptionLabel->backgroundRole());
+            const QColor fore = shown.color(form.CaptionLabel->foregroundRole());
+            return Contrast(fore, back) >= ReadableContrast && fore.lightness() > back.lightness();
+        };
+        QApplication::setPalette(dark);
+        ASSERT_TRUE(test::waitFor([&] { return form.CaptionLabel->palette().color(QPalette::Shadow) == QColor("#191919"); }));
+        EXPECT_TRUE(bandReads());
+        EXPECT_EQ(form.EnableCheck->backgroundRole(), form.CaptionLabel->backgroundRole());
+        QApplication::setPalette(original);
+        EXPECT_TRUE(test::waitFor([&] { return form.CaptionLabel->foregroundRole() == QPalette::Light; }));
+    });
+    QApplication::setPalette(original);
+}
+
 // Qt rebuilds its font database when a program adds or removes a font; the
 // forms' families keep their faces through both.
 TEST(Looks, FormFamiliesKeepTheirFacesWhenQtRebuildsItsFonts)
