@@ -107,12 +107,20 @@ BandRoles ReadableBandRoles(const QPalette& palette)
         {QPalette::Base, QPalette::Text},              {QPalette::ButtonText, QPalette::Button},
         {QPalette::Button, QPalette::ButtonText},
     };
+    // A band that takes the window's own colour no longer stands out from
+    // the window: one that differs goes first.
+    const auto standsOut = [&palette](BandRoles pair) {
+        return palette.color(pair.back) != palette.color(QPalette::Window);
+    };
     std::optional<BandRoles> best;
-    for (const BandRoles pair : pairs)
-        if (lightOnDark(pair) && contrast(pair) >= ReadableContrast && (!best || contrast(pair) > contrast(*best)))
-            best = pair;
-    if (best)
-        return *best;
+    for (const bool mustStandOut : {true, false}) {
+        for (const BandRoles pair : pairs)
+            if (lightOnDark(pair) && contrast(pair) >= ReadableContrast && (!mustStandOut || standsOut(pair)) &&
+                (!best || contrast(pair) > contrast(*best)))
+                best = pair;
+        if (best)
+            return *best;
+    }
     best = own;
     for (const BandRoles pair : pairs)
         if (contrast(pair) > contrast(*best))

@@ -58,7 +58,8 @@ inline constexpr double ReadableContrast = 4.5;
 // where they read. Where a scheme makes them too close (dark schemes whose
 // highlight is only a dark grey, schemes whose shadow is light, high-contrast
 // schemes with both white), the scheme's own pair that reads best as light
-// text on a dark band, and where none does, the pair that reads best.
+// text on a dark band, one whose band differs from the window where there is
+// one; where none reads, the pair that comes closest.
 struct BandRoles {
     QPalette::ColorRole back;
     QPalette::ColorRole fore;

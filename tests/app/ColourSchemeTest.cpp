@@ -113,7 +113,7 @@ TEST(ColourScheme, EveryTextOfEveryWindowReadsUnderEveryScheme)
                         << qPrintable(painted->fore.name()) << " on " << qPrintable(painted->back.name());
                 }
                 if (const std::optional<QRect> area = test::textArea(*control)) {
-                    const std::optional<test::TextColours> seen = test::measuredText(picture, *area);
+                    const std::optional<test::TextColours> seen = test::measuredText(picture, *area, test::coveringSiblings(*control));
                     ASSERT_TRUE(seen.has_value());
                     EXPECT_GE(seen->contrast(), ui::ReadableContrast)
                         << qPrintable(seen->fore.name()) << " on " << qPrintable(seen->back.name());

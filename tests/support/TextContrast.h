@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -77,13 +78,17 @@ inline std::optional<TextColours> paintedText(const QWidget& control)
 // Measured in a picture: the background is the commonest colour of the
 // area, the text the colour that stands out from it the most (the middle of
 // a glyph's stroke, where antialiasing leaves the full colour).
-inline std::optional<TextColours> measuredText(const QImage& picture, const QRect& area)
+// Parts of the area that other controls cover (an enabling check box on its
+// caption) are left out.
+inline std::optional<TextColours> measuredText(const QImage& picture, const QRect& area,
+                                               const std::vector<QRect>& covered = {})
 {
     std::map<QRgb, int> counts;
     const QRect inside = area & picture.rect();
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[picture.pixel(x, y) | 0xff000000u];
+            if (std::none_of(covered.begin(), covered.end(), [x, y](const QRect& r) { return r.contains(x, y); }))
+                ++counts[picture.pixel(x, y) | 0xff000000u];
     if (counts.size() < 2)
         return std::nullopt;
     QRgb back = counts.begin()->first;
@@ -109,6 +114,19 @@ inline std::optional<QRect> textArea(const QWidget& control)
     if (const auto* button = qobject_cast<const QPushButton*>(&control))
         return button->text().isEmpty() ? std::nullopt : std::optional<QRect>(whole.adjusted(4, 4, -4, -4));
     return std::nullopt;
+}
+
+// The other controls of the same parent that lie over a control, in window
+// coordinates.
+inline std::vector<QRect> coveringSiblings(const QWidget& control)
+{
+    std::vector<QRect> covered;
+    if (!control.parentWidget())
+        return covered;
+    for (const QWidget* sibling : control.parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (sibling != &control && sibling->isVisibleTo(control.window()) && sibling->geometry().intersects(control.geometry()))
+            covered.emplace_back(sibling->mapTo(control.window(), QPoint(0, 0)), sibling->size());
+    return covered;
 }
 
 }  // namespace Kordex::test

@@ -571,7 +571,8 @@ TEST(Looks, ContrastIsTheRatioOfRelativeLuminances)
 }
 
 // The band keeps the scheme's darkest shadow and its highlight where they
-// read; otherwise the scheme's own pair that reads best as light on dark.
+// read; otherwise the scheme's own pair that reads best as light on dark,
+// with a band that stands out from the window where the scheme has one.
 TEST(Looks, BandTakesTheSchemesPairThatReads)
 {
     struct Case {
@@ -589,7 +590,7 @@ TEST(Looks, BandTakesTheSchemesPairThatReads)
                           {QPalette::HighlightedText, "#f9f9f9"}, {QPalette::Dark, "#302f2e"}, {QPalette::Window, "#222020"},
                           {QPalette::WindowText, "#ffffff"}, {QPalette::Base, "#3d3d3d"}, {QPalette::Text, "#ffffff"},
                           {QPalette::Button, "#424245"}, {QPalette::ButtonText, "#ffffff"}, {QPalette::Highlight, "#12608a"}},
-         {QPalette::Window, QPalette::WindowText}},
+         {QPalette::Dark, QPalette::BrightText}},
         {"all 3-D colours white", {{QPalette::Shadow, "#ffffff"}, {QPalette::Light, "#ffffff"}, {QPalette::Dark, "#ffffff"},
                                    {QPalette::BrightText, "#ffffff"}, {QPalette::Window, "#000000"}, {QPalette::WindowText, "#ffffff"},
                                    {QPalette::Highlight, "#1aebff"}, {QPalette::HighlightedText, "#000000"}},
