@@ -157,8 +157,10 @@ TEST(SmallScreen, EveryDialogsConfirmAndCancelButtonsTakeThePointer)
         const std::unique_ptr<ui::FormBase> form = dialog.make();
         test::onNextModal([&](QWidget& shown) {
             ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow(); }));
-            const QRect frame = x11::frameRect(shown);
-            EXPECT_TRUE(screen.contains(frame)) << qPrintable(rectText(frame));
+            // The client area, not the frame: mutter's frame reaches past the
+            // screen by its invisible borders.
+            const QRect client = x11::clientRect(shown);
+            EXPECT_TRUE(screen.contains(client)) << qPrintable(rectText(client));
             auto* scroll = shown.findChild<QScrollArea*>();
             if (scroll) {
                 EXPECT_TRUE(waitFor([&] { return barsSettled(*scroll); }));
