@@ -195,8 +195,12 @@ void FormBase::fitIntoWorkArea()
     constexpr int FrameBound = 100;
     if (design.width() + FrameBound <= available.width() && design.height() + FrameBound <= available.height())
         return;
-    const QMargins frame = FrameExtents(*this).value_or(QMargins());
-    const QSize room = available.shrunkBy(frame);
+    // A manager that leaves the request unanswered (fluxbox) frames a dialog
+    // as it frames the dialog's owner.
+    std::optional<QMargins> frame = FrameExtents(*this);
+    if (!frame && parentWidget())
+        frame = AnnouncedFrameExtents(*parentWidget()->window());
+    const QSize room = available.shrunkBy(frame.value_or(QMargins()));
     if (design.boundedTo(room) == design)
         return;
     if (!scroll_)
