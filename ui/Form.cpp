@@ -191,7 +191,8 @@ void FormBase::fitIntoWorkArea()
     const QSize design(settings_.clientSize.width, settings_.clientSize.height);
     const QSize available = screen()->availableGeometry().size();
     // Asking the window manager for the frame costs a wait before the first
-    // map; no manager's title bar and borders take 100 px.
+    // map: asked only near the work area's size (the managers of the desktop
+    // tier frame a window with under 60 px).
     constexpr int FrameBound = 100;
     if (design.width() + FrameBound <= available.width() && design.height() + FrameBound <= available.height())
         return;
