@@ -12,8 +12,10 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,20 +24,61 @@ namespace Kordex::ui {
 namespace {
 int hoverDelayMs = 400;
 
-QPalette::ColorRole roleOf(SystemColor color)
+double relativeLuminance(const QColor& colour)
 {
-    switch (color) {
-    case SystemColor::ControlDarkDark:
-        return QPalette::Shadow;
-    case SystemColor::ControlLightLight:
-        return QPalette::Light;
-    case SystemColor::Info:
-        return QPalette::ToolTipBase;
-    case SystemColor::Default:
-        break;
-    }
-    return QPalette::NoRole;
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
+
+// Keeps the roles of a control's system colours readable when the user
+// changes the colour scheme while the program runs.
+class SchemeFollower : public QObject {
+public:
+    SchemeFollower(QWidget& control, SystemColor back, SystemColor fore)
+        : QObject(&control), control_(control), back_(back), fore_(fore)
+    {
+        apply();
+        control.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &control_ && event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const BandRoles band = readableBandRoles(control_.palette());
+        QPalette::ColorRole back = control_.backgroundRole();
+        QPalette::ColorRole fore = control_.foregroundRole();
+        if (back_ == SystemColor::ControlDarkDark)
+            back = band.back;
+        else if (back_ == SystemColor::Info)
+            back = QPalette::ToolTipBase;
+        if (fore_ == SystemColor::ControlLightLight)
+            fore = band.fore;
+        else if (back_ == SystemColor::Info)
+            // Text on the tooltip colour takes the tooltip's text colour: a
+            // dark scheme's window text may be as light as that background.
+            fore = QPalette::ToolTipText;
+        // Setting a role sends the control a palette change of its own.
+        if (back != control_.backgroundRole())
+            control_.setBackgroundRole(back);
+        if (fore != control_.foregroundRole())
+            control_.setForegroundRole(fore);
+    }
+
+    QWidget& control_;
+    SystemColor back_;
+    SystemColor fore_;
+};
 }  // namespace
 
 namespace {
@@ -81,6 +124,55 @@ QFont formFont()
     // class, which the desktop fills.
     font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double first = relativeLuminance(a);
+    const double second = relativeLuminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+BandRoles readableBandRoles(const QPalette& palette)
+{
+    const BandRoles own = {QPalette::Shadow, QPalette::Light};
+    const auto contrast = [&palette](BandRoles pair) {
+        return contrastRatio(palette.color(pair.back), palette.color(pair.fore));
+    };
+    const auto lightOnDark = [&palette](BandRoles pair) {
+        return relativeLuminance(palette.color(pair.back)) < relativeLuminance(palette.color(pair.fore));
+    };
+    if (lightOnDark(own) && contrast(own) >= ReadableContrast)
+        return own;
+    // The scheme's pairs of a background and the text drawn on it, and the
+    // 3-D colours with the text colours meant to stand out on them.
+    constexpr BandRoles pairs[] = {
+        {QPalette::Shadow, QPalette::BrightText},      {QPalette::Shadow, QPalette::HighlightedText},
+        {QPalette::Dark, QPalette::Light},             {QPalette::Dark, QPalette::BrightText},
+        {QPalette::Highlight, QPalette::HighlightedText}, {QPalette::WindowText, QPalette::Window},
+        {QPalette::Window, QPalette::WindowText},      {QPalette::Text, QPalette::Base},
+        {QPalette::Base, QPalette::Text},              {QPalette::ButtonText, QPalette::Button},
+        {QPalette::Button, QPalette::ButtonText},
+    };
+    // A band that takes the window's own colour no longer stands out from
+    // the window: one that differs goes first.
+    const auto standsOut = [&palette](BandRoles pair) {
+        return palette.color(pair.back) != palette.color(QPalette::Window);
+    };
+    std::optional<BandRoles> best;
+    for (const bool mustStandOut : {true, false}) {
+        for (const BandRoles pair : pairs)
+            if (lightOnDark(pair) && contrast(pair) >= ReadableContrast && (!mustStandOut || standsOut(pair)) &&
+                (!best || contrast(pair) > contrast(*best)))
+                best = pair;
+        if (best)
+            return *best;
+    }
+    best = own;
+    for (const BandRoles pair : pairs)
+        if (contrast(pair) > contrast(*best))
+            best = pair;
+    return *best;
 }
 
 int hoverDelay()
@@ -257,12 +349,10 @@ void applyCommon(QWidget& control, const Props& props)
     if (look.font.family)
         control.setFont(tableFont(look.font));
     // Roles rather than fixed colours, so the bands follow the user's scheme.
-    if (look.back != SystemColor::Default) {
-        control.setBackgroundRole(roleOf(look.back));
+    if (look.back != SystemColor::Default)
         control.setAutoFillBackground(true);
-    }
-    if (look.fore != SystemColor::Default)
-        control.setForegroundRole(roleOf(look.fore));
+    if (look.back != SystemColor::Default || look.fore != SystemColor::Default)
+        new SchemeFollower(control, look.back, look.fore);
 }
 
 }  // namespace Kordex::ui

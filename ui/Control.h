@@ -5,6 +5,7 @@
 #include <QBasicTimer>
 #include <QEvent>
 #include <QFont>
+#include <QPalette>
 #include <QWidget>
 
 namespace Kordex::ui {
@@ -58,6 +59,24 @@ QFont tableFont(const Font& font);
 // control (QApplication::setFont(font, className), as platform themes do for
 // buttons, combo boxes, labels ...) nor the desktop's general font.
 QFont formFont();
+// The contrast of two colours by their relative luminance, as WCAG measures
+// it: from 1 (the same) to 21 (black and white).
+double contrastRatio(const QColor& a, const QColor& b);
+// Text reads against what lies behind it from this contrast on (WCAG AA).
+inline constexpr double ReadableContrast = 4.5;
+
+// The palette roles a dark band (BackColor ControlDarkDark, ForeColor
+// ControlLightLight) is drawn with: the darkest shadow and the highlight
+// where they read. Where a scheme makes them too close (dark schemes whose
+// highlight is only a dark grey, schemes whose shadow is light, high-contrast
+// schemes with both white), the scheme's own pair that reads best as light
+// text on a dark band, one whose band differs from the window where there is
+// one; where none reads, the pair that comes closest.
+struct BandRoles {
+    QPalette::ColorRole back;
+    QPalette::ColorRole fore;
+};
+BandRoles readableBandRoles(const QPalette& palette);
 
 // Applies the common fields of a row: Name, Location, Size, Look.
 void applyCommon(QWidget& control, const Props& props);

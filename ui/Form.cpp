@@ -13,19 +13,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace Kordex::ui {
-
-namespace {
-int anchoredShift(int change, bool centred)
-{
-    return centred ? change / 2 : 0;
-}
-}  // namespace
 
 FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
@@ -189,8 +183,44 @@ bool FormBase::frameCentredOnServer() const
     return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
 }
 
+void FormBase::fitIntoWorkArea()
+{
+    // A window taller or wider than the work area reaches past the screen
+    // (openbox) or is cut to it (mutter): either way its lowest controls,
+    // the confirm and cancel buttons among them, lie beyond the pointer. Such
+    // a form opens as large as the work area allows and scrolls the rest
+    // into view.
+    if (settings_.formBorderStyle != FormBorderStyle::Sizable || settings_.windowState == FormWindowState::Maximized)
+        return;
+    const QSize design(settings_.clientSize.width, settings_.clientSize.height);
+    const QSize available = screen()->availableGeometry().size();
+    // Asking the window manager for the frame costs a wait before the first
+    // map: asked only near the work area's size (the managers of the desktop
+    // tier frame a window with under 60 px).
+    constexpr int FrameBound = 100;
+    if (design.width() + FrameBound <= available.width() && design.height() + FrameBound <= available.height())
+        return;
+    // A manager that leaves the request unanswered (fluxbox) frames a dialog
+    // as it frames the dialog's owner.
+    std::optional<QMargins> frame = frameExtents(*this);
+    if (!frame && parentWidget())
+        frame = announcedFrameExtents(*parentWidget()->window());
+    const QSize room = available.shrunkBy(frame.value_or(QMargins()));
+    if (design.boundedTo(room) == design)
+        return;
+    if (!scroll_)
+        enableAutoScroll();
+    // Where the height is cut and the width allows, the window is widened by
+    // the vertical bar, so that the bar brings no horizontal one.
+    QSize fitted = design;
+    if (design.height() > room.height())
+        fitted.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+    resize(fitted.boundedTo(room));
+}
+
 void FormBase::prepareFirstShow()
 {
+    fitIntoWorkArea();
     if (settings_.startPosition == StartPosition::CenterScreen)
         centreOnScreen();
     Accessibility::refreshDescriptions(*this);
@@ -432,30 +462,73 @@ void FormBase::enableAutoScroll()
     scroll_->setWidget(client_);
 }
 
+QPoint FormBase::anchoredShift(const Placement& placement, QSize change)
+{
+    const bool none = placement.anchor == Anchor::None;
+    const bool centredVertically = none || placement.anchor == Anchor::Left;
+    return {none ? change.width() / 2 : 0, centredVertically ? change.height() / 2 : 0};
+}
+
 void FormBase::applyAnchors()
 {
     const QSize design(settings_.clientSize.width, settings_.clientSize.height);
     if (design.isEmpty())
         return;
-    QSize area = size();
-    if (scroll_) {
-        scroll_->setGeometry(rect());
-        // Scrolled, the arrangement never moves off the top left: what does
-        // not fit is reached by the scroll bars.
-        area = scroll_->maximumViewportSize().expandedTo(design);
-        client_->resize(area);
+    if (!scroll_) {
+        for (const Placement& placement : placements_)
+            if (placement.parent == this)
+                placement.control->move(QPoint(placement.location.x, placement.location.y) +
+                                        anchoredShift(placement, size() - design));
+        return;
     }
-    const int dx = area.width() - design.width();
-    const int dy = area.height() - design.height();
-    QWidget* const client = clientArea();
+    scroll_->setGeometry(rect());
+    // Scroll bars take room only for what reaches past the right or bottom
+    // edge: each bar is added once the arrangement, laid out in the room the
+    // bars so far leave, still reaches past that edge.
+    const QSize full = scroll_->maximumViewportSize();
+    const int barWidth = scroll_->verticalScrollBar()->sizeHint().width();
+    const int barHeight = scroll_->horizontalScrollBar()->sizeHint().height();
+    bool vertical = false;
+    bool horizontal = false;
+    ScrolledArrangement arranged;
+    for (;;) {
+        const QSize viewport(full.width() - (vertical ? barWidth : 0), full.height() - (horizontal ? barHeight : 0));
+        arranged = arrangeScrolled(viewport);
+        const bool needsVertical = vertical || arranged.extent.height() > viewport.height();
+        const bool needsHorizontal = horizontal || arranged.extent.width() > viewport.width();
+        if (needsVertical == vertical && needsHorizontal == horizontal) {
+            client_->resize(arranged.extent.expandedTo(viewport));
+            break;
+        }
+        vertical = needsVertical;
+        horizontal = needsHorizontal;
+    }
+    for (std::size_t row = 0; row < arranged.places.size(); ++row)
+        arranged.rows[row]->control->move(arranged.places[row]);
+}
+
+FormBase::ScrolledArrangement FormBase::arrangeScrolled(QSize viewport) const
+{
+    // The anchors move the arrangement as in any form, but never so far that
+    // a control leaves the top or the left edge, where no scroll bar reaches.
+    const QSize change = viewport - QSize(settings_.clientSize.width, settings_.clientSize.height);
+    ScrolledArrangement arranged;
+    QPoint topLeft(0, 0);
     for (const Placement& placement : placements_) {
-        if (placement.parent != client)
+        if (placement.parent != client_)
             continue;
-        const bool none = placement.anchor == Anchor::None;
-        const bool centredVertically = none || placement.anchor == Anchor::Left;
-        placement.control->move(placement.location.x + anchoredShift(dx, none),
-                                placement.location.y + anchoredShift(dy, centredVertically));
+        const QPoint place = QPoint(placement.location.x, placement.location.y) + anchoredShift(placement, change);
+        topLeft = QPoint(std::min(topLeft.x(), place.x()), std::min(topLeft.y(), place.y()));
+        arranged.rows.push_back(&placement);
+        arranged.places.push_back(place);
     }
+    for (std::size_t row = 0; row < arranged.places.size(); ++row) {
+        arranged.places[row] -= topLeft;
+        const QSize size = arranged.rows[row]->control->size();
+        arranged.extent = arranged.extent.expandedTo(
+            QSize(arranged.places[row].x() + size.width(), arranged.places[row].y() + size.height()));
+    }
+    return arranged;
 }
 
 void showModeless(std::unique_ptr<FormBase> form)

@@ -96,12 +96,23 @@ private:
     };
 
     bool loadOnce();
+    void fitIntoWorkArea();
     void prepareFirstShow();
     void showWindow();
     void centreOnScreen();
     bool frameCentredOnServer() const;
+    // Where the rows of a scrolled form go in a viewport of a given size, and
+    // the extent they reach.
+    struct ScrolledArrangement {
+        std::vector<const Placement*> rows;
+        std::vector<QPoint> places;
+        QSize extent;
+    };
+
     void enableAutoScroll();
+    static QPoint anchoredShift(const Placement& placement, QSize change);
     void applyAnchors();
+    ScrolledArrangement arrangeScrolled(QSize viewport) const;
     void applyFixedBorder();
     void noteSizeByTiler();
     bool keepsDesignSize() const;

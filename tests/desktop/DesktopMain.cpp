@@ -3,6 +3,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,7 +22,17 @@ int main(int argc, char** argv)
         return 2;
     }
     QTemporaryDir scratch;
-    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
+    const QString config = scratch.filePath(QStringLiteral("config"));
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    // A run may bring settings of its own (the colour scheme a platform
+    // theme reads there): the files under KORDEX_DESKTOP_CONFIG.
+    if (const QString own = qEnvironmentVariable("KORDEX_DESKTOP_CONFIG"); !own.isEmpty()) {
+        for (QDirIterator file(own, QDir::Files, QDirIterator::Subdirectories); file.hasNext();) {
+            const QString target = config + QDir(own).relativeFilePath(file.next()).prepend(u'/');
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(file.filePath(), target);
+        }
+    }
     qunsetenv("KORDEX_INITIAL_PASSWORD");
 
     QApplication app(argc, argv);

@@ -15,6 +15,8 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -203,6 +205,77 @@ TEST(Form, AnchorsMoveControlsByHalfTheChange)
         form.resize(400, 300);
         EXPECT_TRUE(test::waitFor([&] { return form.CentredBox->pos() == QPoint(250, 160); }));
     });
+}
+
+// A scrolled form laid out as the main window is: every control anchored
+// None, the arrangement (240 x 260 px) well inside the design size.
+class ScrolledForm : public Form<ScrolledForm> {
+public:
+    ScrolledForm()
+    {
+        Heading = add<Label>({.name = "Heading", .text = "Heading", .location = {80, 20}, .size = {240, 30}, .anchor = Anchor::None, .look = DarkBand});
+        Middle = add<Button>({.name = "Middle", .text = "Middle", .location = {120, 130}, .size = {160, 40}, .tab = 1, .anchor = Anchor::None});
+        Status = add<Label>({.name = "Status", .location = {80, 250}, .size = {240, 30}, .tab = 2, .anchor = Anchor::None, .look = DarkBand});
+        configure({.name = "ScrolledForm", .text = "Scrolled", .clientSize = {400, 300}, .autoScroll = true});
+    }
+    Label* Heading;
+    Button* Middle;
+    Label* Status;
+};
+
+// Scroll bars only for what reaches past the right or bottom edge; the
+// anchors move the arrangement, but never past the top or left edge.
+TEST(Form, ScrollsOnlyWhatTheAnchorsCannotBringIntoTheClientArea)
+{
+    struct Case {
+        QSize client;
+        bool vertical;
+        bool horizontal;
+    };
+    const Case cases[] = {
+        {{400, 300}, false, false}, {{600, 400}, false, false},  // design size and larger
+        {{300, 290}, false, false}, {{250, 265}, false, false},  // smaller, and the arrangement still fits
+        {{230, 300}, false, true},                             // only the width is short
+        {{300, 250}, true, false},                             // only the height: the bar leaves width enough
+        {{200, 200}, true, true},   {{245, 250}, true, true},    // the vertical bar leaves too little width
+    };
+    ScrolledForm form;
+    test::onNextDialog<ScrolledForm>([&](ScrolledForm& shown) {
+        auto& scroll = *shown.findChild<QScrollArea*>();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.client.width() << "x" << c.client.height());
+            shown.resize(c.client);
+            ASSERT_TRUE(test::waitFor([&] {
+                const auto settled = [](const QScrollBar& bar) { return bar.isVisible() == (bar.maximum() > bar.minimum()); };
+                return shown.size() == c.client && settled(*scroll.verticalScrollBar()) && settled(*scroll.horizontalScrollBar());
+            }));
+            EXPECT_EQ(scroll.verticalScrollBar()->isVisible(), c.vertical);
+            EXPECT_EQ(scroll.horizontalScrollBar()->isVisible(), c.horizontal);
+            const QRect viewport = scroll.viewport()->rect();
+            for (QWidget* control : std::initializer_list<QWidget*>{shown.Heading, shown.Middle, shown.Status}) {
+                SCOPED_TRACE(control->objectName().toStdString());
+                EXPECT_GE(control->x(), 0);
+                EXPECT_GE(control->y(), 0);
+                // Along an axis without a bar, in view; along one with a bar,
+                // within the scrolled extent.
+                const QRect shown = QRect(control->mapTo(scroll.viewport(), QPoint(0, 0)), control->size());
+                if (!c.horizontal) {
+                    EXPECT_GE(shown.left(), viewport.left());
+                    EXPECT_LE(shown.right(), viewport.right());
+                }
+                if (!c.vertical) {
+                    EXPECT_GE(shown.top(), viewport.top());
+                    EXPECT_LE(shown.bottom(), viewport.bottom());
+                }
+                EXPECT_TRUE(scroll.widget()->rect().contains(control->geometry()));
+            }
+        }
+        // Larger than the design, the arrangement keeps its place around the centre.
+        shown.resize(600, 400);
+        EXPECT_TRUE(test::waitFor([&] { return shown.Heading->pos() == QPoint(180, 70); }));
+        shown.Close();
+    });
+    form.ShowDialog();
 }
 
 TEST(Form, DesignSizeAtNinetySixDotsPerInch)
@@ -485,6 +558,85 @@ TEST(Looks, DarkLabelIsLightTextOnTheDarkestShadow)
     EXPECT_EQ(form.CaptionLabel->foregroundRole(), QPalette::Light);
     EXPECT_LT(palette.color(QPalette::Shadow).lightness(), palette.color(QPalette::Light).lightness());
     EXPECT_EQ(form.EnableCheck->backgroundRole(), QPalette::Shadow);
+}
+
+TEST(Looks, ContrastIsTheRatioOfRelativeLuminances)
+{
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(QColor("#767676"), Qt::white), 4.54, 0.01);
+    EXPECT_NEAR(contrastRatio(QColor("#4b4b4b"), QColor("#191919")), 2.0, 0.05);
+    EXPECT_DOUBLE_EQ(contrastRatio(QColor("#308cc6"), QColor("#308cc6")), 1.0);
+}
+
+// The band keeps the scheme's darkest shadow and its highlight where they
+// read; otherwise the scheme's own pair that reads best as light on dark,
+// with a band that stands out from the window where the scheme has one.
+TEST(Looks, BandTakesTheSchemesPairThatReads)
+{
+    struct Case {
+        const char* scheme;
+        std::vector<std::pair<QPalette::ColorRole, const char*>> colours;
+        BandRoles expected;
+    };
+    const Case cases[] = {
+        {"default", {}, {QPalette::Shadow, QPalette::Light}},
+        {"dark grey highlight", {{QPalette::Shadow, "#191919"}, {QPalette::Light, "#4b4b4b"}, {QPalette::BrightText, "#4b4b4b"},
+                                 {QPalette::HighlightedText, "#f0f0f0"}, {QPalette::Dark, "#212121"}, {QPalette::Window, "#323232"},
+                                 {QPalette::WindowText, "#f0f0f0"}},
+         {QPalette::Shadow, QPalette::HighlightedText}},
+        {"light shadow", {{QPalette::Shadow, "#e7e4e0"}, {QPalette::Light, "#979797"}, {QPalette::BrightText, "#ffffff"},
+                          {QPalette::HighlightedText, "#f9f9f9"}, {QPalette::Dark, "#302f2e"}, {QPalette::Window, "#222020"},
+                          {QPalette::WindowText, "#ffffff"}, {QPalette::Base, "#3d3d3d"}, {QPalette::Text, "#ffffff"},
+                          {QPalette::Button, "#424245"}, {QPalette::ButtonText, "#ffffff"}, {QPalette::Highlight, "#12608a"}},
+         {QPalette::Dark, QPalette::BrightText}},
+        {"all 3-D colours white", {{QPalette::Shadow, "#ffffff"}, {QPalette::Light, "#ffffff"}, {QPalette::Dark, "#ffffff"},
+                                   {QPalette::BrightText, "#ffffff"}, {QPalette::Window, "#000000"}, {QPalette::WindowText, "#ffffff"},
+                                   {QPalette::Highlight, "#1aebff"}, {QPalette::HighlightedText, "#000000"}},
+         {QPalette::Window, QPalette::WindowText}},
+        // Nothing reads: the pair that comes closest.
+        {"all greys", {{QPalette::Window, "#a0a0a0"}, {QPalette::WindowText, "#606060"}}, {QPalette::WindowText, QPalette::Window}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        // Every role the case leaves out is the same grey, which reads on nothing.
+        QPalette palette = QApplication::palette();
+        if (!c.colours.empty())
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                if (role != QPalette::NoRole)
+                    palette.setColor(QPalette::ColorRole(role), QColor("#808080"));
+        for (const auto& [role, colour] : c.colours)
+            palette.setColor(role, QColor(QString::fromLatin1(colour)));
+        const BandRoles chosen = readableBandRoles(palette);
+        EXPECT_EQ(chosen.back, c.expected.back);
+        EXPECT_EQ(chosen.fore, c.expected.fore);
+    }
+}
+
+// A scheme changed while the program runs reaches the bands already shown.
+TEST(Looks, BandsFollowASchemeChangedWhileShown)
+{
+    const QPalette original = QApplication::palette();
+    SampleForm form;
+    whileShown(form, [&] {
+        QPalette dark = original;
+        dark.setColor(QPalette::Shadow, QColor("#191919"));
+        dark.setColor(QPalette::Light, QColor("#4b4b4b"));
+        dark.setColor(QPalette::BrightText, QColor("#4b4b4b"));
+        dark.setColor(QPalette::HighlightedText, QColor("#f0f0f0"));
+        const auto bandReads = [&] {
+            const QPalette shown = form.CaptionLabel->palette();
+            const QColor back = shown.color(form.CaptionLabel->backgroundRole());
+            const QColor fore = shown.color(form.CaptionLabel->foregroundRole());
+            return contrastRatio(fore, back) >= ReadableContrast && fore.lightness() > back.lightness();
+        };
+        QApplication::setPalette(dark);
+        ASSERT_TRUE(test::waitFor([&] { return form.CaptionLabel->palette().color(QPalette::Shadow) == QColor("#191919"); }));
+        EXPECT_TRUE(bandReads());
+        EXPECT_EQ(form.EnableCheck->backgroundRole(), form.CaptionLabel->backgroundRole());
+        QApplication::setPalette(original);
+        EXPECT_TRUE(test::waitFor([&] { return form.CaptionLabel->foregroundRole() == QPalette::Light; }));
+    });
+    QApplication::setPalette(original);
 }
 
 // A form whose rows name the home platform's families, and one row that
