@@ -92,6 +92,29 @@ std::optional<xcb_window_t> topLevelOf(xcb_connection_t* c, xcb_window_t window)
     }
 }
 
+// The part of a frame nobody sees: from mutter 44 on, X11 frames are windows
+// of a client of mutter's own (mutter-x11-frames), which lays a shadow with
+// resize borders around the visible frame and declares it in the frame
+// window's _GTK_FRAME_EXTENTS; mutter counts it in _NET_FRAME_EXTENTS too
+// (mutter 48: 14, 14, 12 and 17 px of 14, 14, 51 and 17). None elsewhere.
+QMargins invisibleBorders(xcb_connection_t* c, xcb_window_t window)
+{
+    const std::optional<xcb_window_t> frame = topLevelOf(c, window);
+    if (!frame || *frame == window)
+        return {};
+    return readExtents(c, *frame, atom(c, "_GTK_FRAME_EXTENTS")).value_or(QMargins());
+}
+
+// The frame the user sees around window, from the extents the manager
+// announced.
+std::optional<QMargins> visibleExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
+{
+    std::optional<QMargins> announced = readExtents(c, window, extents);
+    if (announced)
+        *announced -= invisibleBorders(c, window);
+    return announced;
+}
+
 // Hands each event the X server sends the program to a handler, for as long
 // as it lives.
 class EventWatch : public QAbstractNativeEventFilter {
@@ -144,7 +167,7 @@ std::optional<QMargins> FrameExtents(QWidget& window)
         return std::nullopt;
     const auto id = xcb_window_t(window.winId());
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    if (auto known = readExtents(c, id, extents))
+    if (auto known = visibleExtents(c, id, extents))
         return known;
     const xcb_window_t root = rootOf(c, id);
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
@@ -184,7 +207,14 @@ std::optional<QMargins> FrameExtents(QWidget& window)
     xcb_flush(c);
     QTimer::singleShot(FrameAnswerMs, &answer, &QEventLoop::quit);
     answer.exec(QEventLoop::ExcludeUserInputEvents);
-    return readExtents(c, id, extents);
+    const std::optional<QMargins> answered = readExtents(c, id, extents);
+    // mutter 44 and later answer no frame for every window: theirs comes
+    // from their frames client, once the window is mapped (mutter 48:
+    // process_request_frame_extents writes zeros). A window that is to have
+    // a title bar is told nothing by such an answer.
+    if (answered && answered->isNull() && !(window.windowFlags() & Qt::FramelessWindowHint))
+        return std::nullopt;
+    return answered;
 }
 
 std::optional<QMargins> AnnouncedFrameExtents(const QWidget& window)
@@ -192,7 +222,7 @@ std::optional<QMargins> AnnouncedFrameExtents(const QWidget& window)
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    return readExtents(c, xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"));
+    return visibleExtents(c, xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"));
 }
 
 std::unique_ptr<FrameWatch> WatchFrame(QWidget& window, std::function<void()> changed)
@@ -249,8 +279,9 @@ std::optional<QRect> FrameOnServer(const QWidget& window)
     if (!geometry)
         return std::nullopt;
     const qreal ratio = window.devicePixelRatioF();
-    return QRectF(geometry->x / ratio, geometry->y / ratio, geometry->width / ratio, geometry->height / ratio)
-        .toRect();
+    const QRect whole(geometry->x, geometry->y, geometry->width, geometry->height);
+    const QRectF seen = whole.marginsRemoved(invisibleBorders(c, xcb_window_t(window.winId())));
+    return QRectF(seen.topLeft() / ratio, seen.size() / ratio).toRect();
 }
 
 void ShowEmptyTitle(QWidget& window)
