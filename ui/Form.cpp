@@ -345,8 +345,12 @@ void FormBase::noteSizeByTiler()
 
 bool FormBase::keepsDesignSize() const
 {
+    // A tile is the manager's: i3 4.24 takes the maximised states of a window
+    // in a tile away where the tile is split, and Qt then takes the window
+    // for restored.
     return !sizedByTiler_ && settings_.formBorderStyle != FormBorderStyle::Sizable &&
-           !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+           !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+           !TiledByWindowManager(*this);
 }
 
 QSize FormBase::restoredSize() const

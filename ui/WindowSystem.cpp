@@ -350,24 +350,51 @@ std::optional<bool> MaximisedOnServer(const QWidget& window)
     return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
+namespace {
+// The name the window manager announces on its _NET_SUPPORTING_WM_CHECK
+// window; empty where none is announced.
+QByteArray windowManagerName(xcb_connection_t* c)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Freed<xcb_get_property_reply_t> check{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.reply) != 4)
+        return {};
+    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.reply));
+    const Freed<xcb_get_property_reply_t> name{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr)};
+    if (!name || name->format != 8)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(name.reply)),
+                      xcb_get_property_value_length(name.reply));
+}
+}  // namespace
+
 bool WindowManagerIsMutter()
 {
     xcb_connection_t* const c = connection();
     if (!c)
         return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const Freed<xcb_get_property_reply_t> check{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
-    if (!check || check->format != 32 || xcb_get_property_value_length(check.reply) != 4)
-        return false;
-    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.reply));
-    const Freed<xcb_get_property_reply_t> name{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr)};
-    if (!name || name->format != 8)
-        return false;
-    const QByteArray announced(static_cast<const char*>(xcb_get_property_value(name.reply)),
-                               xcb_get_property_value_length(name.reply));
+    const QByteArray announced = windowManagerName(c);
     return announced.startsWith("Mutter") || announced == "GNOME Shell" || announced.contains("Muffin");
+}
+
+bool TiledByWindowManager(const QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created) || windowManagerName(c) != "i3")
+        return false;
+    // i3 marks the windows it floats; every other window it manages (one
+    // with a WM_STATE) lies in a tile. Until then it has not decided: a
+    // window with equal minimum and maximum sizes, as a dialog has, floats.
+    const auto id = xcb_window_t(window.winId());
+    const auto has = [&](const char* name) {
+        const xcb_atom_t property = atom(c, name);
+        const Freed<xcb_get_property_reply_t> reply{
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr)};
+        return reply && reply->type != XCB_ATOM_NONE;
+    };
+    return has("WM_STATE") && !has("I3_FLOATING_WINDOW");
 }
 
 void KeepOffTaskBar(QWidget& window)
