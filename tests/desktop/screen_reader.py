@@ -147,6 +147,10 @@ class Orca:
             self.environment[variable] = os.path.join(home, folder)
             os.makedirs(self.environment[variable])
         self.work = work
+        # "Orca version 48.1, AT-SPI2 version: 2.56.2"
+        version = subprocess.run(["orca", "--version"], capture_output=True, text=True, env=self.environment).stdout
+        found = re.search(r"Orca version (\d+)", version)
+        self.release = int(found.group(1)) if found else 0
 
     def start_all(self):
         self.start(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", self.speech_config,
@@ -276,7 +280,14 @@ def login(orca):
 
 
 def main_window(orca):
-    orca.expect("Trevanix - Kordex frame", "Doors editable combo box")
+    # Orca 48 takes the main window for the active one as soon as it handles
+    # a key pressed while the window is there (the Return that logged in), and
+    # then treats the window's activation as nothing new: it may say the
+    # focused control without the window's name on its first appearance.
+    if orca.release >= 48:
+        orca.expect("Doors editable combo box")
+    else:
+        orca.expect("Trevanix - Kordex frame", "Doors editable combo box")
     for announced in ("Remove Assignment push button", "Name: text", "Door ID: read only text",
                       "State: OPENED push button"):
         key("Tab")
