@@ -606,16 +606,20 @@ TEST(PasteTest, NeverAnsweringOwnerFreezesNoBox)
     }
 }
 
-// The same gestures into a plain Qt field, for comparison: Qt 6.4 waits for
-// the owner 5 s per request and freezes the window meanwhile. Only printed.
+// The same gestures into a plain Qt field, the fault the bounded read keeps
+// away: Qt waits for the owner 5 s per request, hard-coded, and freezes the
+// window meanwhile (15 s a gesture on Qt 6.4.2 and 6.8.2 alike, three
+// requests in a row). Fails once Qt waits no longer than the layer does.
 TEST(PasteTest, PlainQtFieldFreezesWithTheSameOwner)
 {
     BoxesWindow form;
     HostileOwner owner({QStringLiteral("never")});
     for (const Gesture gesture : {Gesture::MenuPaste, Gesture::CtrlV, Gesture::MiddleClick}) {
+        SCOPED_TRACE(name(gesture));
         const Figures plain = timedPaste(form.window, *form.plain, gesture);
-        std::printf("%-18s into a plain Qt field   frozen %5lld ms, handled after %5lld ms\n", name(gesture),
-                    static_cast<long long>(plain.frozen.count()), static_cast<long long>(plain.took));
+        std::printf("%-18s into a plain Qt field   frozen %5lld ms, handled after %5lld ms (Qt %s)\n", name(gesture),
+                    static_cast<long long>(plain.frozen.count()), static_cast<long long>(plain.took), qVersion());
+        EXPECT_GE(plain.frozen.count(), 4000) << "Qt no longer freezes the window for one of its 5 s waits";
     }
 }
 
