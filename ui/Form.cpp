@@ -347,10 +347,11 @@ bool FormBase::keepsDesignSize() const
 {
     // A tile is the manager's: i3 4.24 takes the maximised states of a window
     // in a tile away where the tile is split, and Qt then takes the window
-    // for restored.
+    // for restored. A form without a maximise box has a fixed size, and
+    // tiling managers float it.
     return !sizedByTiler_ && settings_.formBorderStyle != FormBorderStyle::Sizable &&
            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-           !TiledByWindowManager(*this);
+           !(settings_.maximizeBox && TiledByWindowManager(*this));
 }
 
 QSize FormBase::restoredSize() const
