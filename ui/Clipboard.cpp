@@ -17,12 +17,12 @@
 #include <memory>
 #include <optional>
 
-// Qt 6.4's xcb clipboard (Debian 12's 6.4.2) waits up to 5 s, hard-coded, for
-// every conversion another program owes it inside QClipboard::mimeData() and
-// text(), and the window answers nothing meanwhile: with an owner that never
-// answers (a hung program, a dead remote session) a plain QLineEdit froze
-// for 15 s on each of Ctrl+V, the middle click and its standard context menu
-// (measured under openbox). On X11 the layer reads
+// Qt's xcb clipboard (6.4.2 on Debian 12, 6.8.2 on Debian 13) waits up to 5 s,
+// hard-coded, for every conversion another program owes it inside
+// QClipboard::mimeData() and text(), and the window answers nothing
+// meanwhile: with an owner that never answers (a hung program, a dead remote
+// session) a plain QLineEdit froze for 15 s on each of Ctrl+V, the middle
+// click and its standard context menu, on both (measured under openbox). On X11 the layer reads
 // the selections itself, bounded and with the window answering. On Wayland
 // the compositor hands an offer over through a pipe that Qt reads itself,
 // and on the offscreen platform no other program exists: there Qt's own path

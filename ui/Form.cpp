@@ -379,8 +379,13 @@ void FormBase::noteSizeByTiler()
 
 bool FormBase::keepsDesignSize() const
 {
+    // A tile is the manager's: i3 4.24 takes the maximised states of a window
+    // in a tile away where the tile is split, and Qt then takes the window
+    // for restored. A form without a maximise box has a fixed size, and
+    // tiling managers float it.
     return !sizedByTiler_ && settings_.formBorderStyle != FormBorderStyle::Sizable &&
-           !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+           !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+           !(settings_.maximizeBox && tiledByWindowManager(*this));
 }
 
 QSize FormBase::restoredSize() const

@@ -146,9 +146,11 @@ void popUpMenu(QWidget& editor, const char* context, const std::vector<MenuEntry
 // through the layer: a box never holds more than its length limit, and a
 // paste waits on the program that offers the text only as long as the
 // clipboard lets it. The box takes no drops. None of it reaches Qt's own
-// paste: Qt 6.4.2's QPlainTextEdit crashes in
+// paste, which would wait on the owner unbounded and bring in more than the
+// limit; and Qt 6.4.2's QPlainTextEdit crashes in
 // QWidgetTextControl::insertFromMimeData when no program owns the clipboard
-// (seen on Debian 12; qBittorrent and novelWriter report it on 6.4.0 to 6.4.2).
+// (seen on Debian 12; qBittorrent and novelWriter report it on 6.4.0 to 6.4.2;
+// gone in 6.8.2).
 class EntryGuard : public QObject {
 public:
     EntryGuard(QWidget& editor, bool takesPastes) : QObject(&editor), editor_(editor), takesPastes_(takesPastes)

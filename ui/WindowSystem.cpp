@@ -92,6 +92,29 @@ std::optional<xcb_window_t> topLevelOf(xcb_connection_t* c, xcb_window_t window)
     }
 }
 
+// The part of a frame nobody sees: from mutter 44 on, X11 frames are windows
+// of a client of mutter's own (mutter-x11-frames), which lays a shadow with
+// resize borders around the visible frame and declares it in the frame
+// window's _GTK_FRAME_EXTENTS; mutter counts it in _NET_FRAME_EXTENTS too
+// (mutter 48: 14, 14, 12 and 17 px of 14, 14, 51 and 17). None elsewhere.
+QMargins invisibleBorders(xcb_connection_t* c, xcb_window_t window)
+{
+    const std::optional<xcb_window_t> frame = topLevelOf(c, window);
+    if (!frame || *frame == window)
+        return {};
+    return readExtents(c, *frame, atom(c, "_GTK_FRAME_EXTENTS")).value_or(QMargins());
+}
+
+// The frame the user sees around window, from the extents the manager
+// announced.
+std::optional<QMargins> visibleExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
+{
+    std::optional<QMargins> announced = readExtents(c, window, extents);
+    if (announced)
+        *announced -= invisibleBorders(c, window);
+    return announced;
+}
+
 // Hands each event the X server sends the program to a handler, for as long
 // as it lives.
 class EventWatch : public QAbstractNativeEventFilter {
@@ -144,7 +167,7 @@ std::optional<QMargins> frameExtents(QWidget& window)
         return std::nullopt;
     const auto id = xcb_window_t(window.winId());
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    if (auto known = readExtents(c, id, extents))
+    if (auto known = visibleExtents(c, id, extents))
         return known;
     const xcb_window_t root = rootOf(c, id);
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
@@ -184,7 +207,14 @@ std::optional<QMargins> frameExtents(QWidget& window)
     xcb_flush(c);
     QTimer::singleShot(FrameAnswerMs, &answer, &QEventLoop::quit);
     answer.exec(QEventLoop::ExcludeUserInputEvents);
-    return readExtents(c, id, extents);
+    const std::optional<QMargins> answered = readExtents(c, id, extents);
+    // mutter 44 and later answer no frame for every window: theirs comes
+    // from their frames client, once the window is mapped (mutter 48:
+    // process_request_frame_extents writes zeros). A window that is to have
+    // a title bar is told nothing by such an answer.
+    if (answered && answered->isNull() && !(window.windowFlags() & Qt::FramelessWindowHint))
+        return std::nullopt;
+    return answered;
 }
 
 std::optional<QMargins> announcedFrameExtents(const QWidget& window)
@@ -192,7 +222,7 @@ std::optional<QMargins> announcedFrameExtents(const QWidget& window)
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    return readExtents(c, xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"));
+    return visibleExtents(c, xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"));
 }
 
 std::unique_ptr<FrameWatch> watchFrame(QWidget& window, std::function<void()> changed)
@@ -249,8 +279,9 @@ std::optional<QRect> frameOnServer(const QWidget& window)
     if (!geometry)
         return std::nullopt;
     const qreal ratio = window.devicePixelRatioF();
-    return QRectF(geometry->x / ratio, geometry->y / ratio, geometry->width / ratio, geometry->height / ratio)
-        .toRect();
+    const QRect whole(geometry->x, geometry->y, geometry->width, geometry->height);
+    const QRectF seen = whole.marginsRemoved(invisibleBorders(c, xcb_window_t(window.winId())));
+    return QRectF(seen.topLeft() / ratio, seen.size() / ratio).toRect();
 }
 
 void showEmptyTitle(QWidget& window)
@@ -319,24 +350,51 @@ std::optional<bool> maximisedOnServer(const QWidget& window)
     return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
+namespace {
+// The name the window manager announces on its _NET_SUPPORTING_WM_CHECK
+// window; empty where none is announced.
+QByteArray windowManagerName(xcb_connection_t* c)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Freed<xcb_get_property_reply_t> check{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.reply) != 4)
+        return {};
+    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.reply));
+    const Freed<xcb_get_property_reply_t> name{xcb_get_property_reply(
+        c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr)};
+    if (!name || name->format != 8)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(name.reply)),
+                      xcb_get_property_value_length(name.reply));
+}
+}  // namespace
+
 bool windowManagerIsMutter()
 {
     xcb_connection_t* const c = connection();
     if (!c)
         return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const Freed<xcb_get_property_reply_t> check{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
-    if (!check || check->format != 32 || xcb_get_property_value_length(check.reply) != 4)
-        return false;
-    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.reply));
-    const Freed<xcb_get_property_reply_t> name{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr)};
-    if (!name || name->format != 8)
-        return false;
-    const QByteArray announced(static_cast<const char*>(xcb_get_property_value(name.reply)),
-                               xcb_get_property_value_length(name.reply));
+    const QByteArray announced = windowManagerName(c);
     return announced.startsWith("Mutter") || announced == "GNOME Shell" || announced.contains("Muffin");
+}
+
+bool tiledByWindowManager(const QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created) || windowManagerName(c) != "i3")
+        return false;
+    // i3 marks the windows it floats; every other window it manages (one
+    // with a WM_STATE) lies in a tile. Until then it has not decided: a
+    // window with equal minimum and maximum sizes, as a dialog has, floats.
+    const auto id = xcb_window_t(window.winId());
+    const auto has = [&](const char* name) {
+        const xcb_atom_t property = atom(c, name);
+        const Freed<xcb_get_property_reply_t> reply{
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr)};
+        return reply && reply->type != XCB_ATOM_NONE;
+    };
+    return has("WM_STATE") && !has("I3_FLOATING_WINDOW");
 }
 
 void keepOffTaskBar(QWidget& window)

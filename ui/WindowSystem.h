@@ -64,6 +64,12 @@ std::optional<bool> maximisedOnServer(const QWidget& window);
 // and maximum sizes differ.
 bool windowManagerIsMutter();
 
+// Whether a tiling window manager lays the created window in a tile, whose
+// size is the manager's (i3, for every window it does not float). i3 4.24
+// (Debian 13) sets the maximised states of a tiled window by the splits of
+// its tile: one of them for half the screen, neither in a grid or afloat.
+bool tiledByWindowManager(const QWidget& window);
+
 // Keeps a created window that is about to be shown out of task bars and
 // pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER). A window manager drops
 // the states of a window it no longer shows, so this goes before every show.

@@ -606,17 +606,75 @@ TEST(PasteTest, NeverAnsweringOwnerFreezesNoBox)
     }
 }
 
-// The same gestures into a plain Qt field, for comparison: Qt 6.4 waits for
-// the owner 5 s per request and freezes the window meanwhile. Only printed.
+// The same gestures into a plain Qt field, the fault the bounded read keeps
+// away: Qt waits for the owner 5 s per request, hard-coded, and freezes the
+// window meanwhile (15 s a gesture on Qt 6.4.2 and 6.8.2 alike, three
+// requests in a row). Fails once Qt waits no longer than the layer does.
 TEST(PasteTest, PlainQtFieldFreezesWithTheSameOwner)
 {
     BoxesWindow form;
     HostileOwner owner({QStringLiteral("never")});
     for (const Gesture gesture : {Gesture::MenuPaste, Gesture::CtrlV, Gesture::MiddleClick}) {
+        SCOPED_TRACE(name(gesture));
         const Figures plain = timedPaste(form.window, *form.plain, gesture);
-        std::printf("%-18s into a plain Qt field   frozen %5lld ms, handled after %5lld ms\n", name(gesture),
-                    static_cast<long long>(plain.frozen.count()), static_cast<long long>(plain.took));
+        std::printf("%-18s into a plain Qt field   frozen %5lld ms, handled after %5lld ms (Qt %s)\n", name(gesture),
+                    static_cast<long long>(plain.frozen.count()), static_cast<long long>(plain.took), qVersion());
+        EXPECT_GE(plain.frozen.count(), 4000) << "Qt no longer freezes the window for one of its 5 s waits";
     }
+}
+
+// Plain Qt's multi-line editor, pasted into by Ctrl+V while no program owns
+// the clipboard: Qt 6.4.2 crashes (SEGV in
+// QWidgetTextControl::insertFromMimeData), Qt 6.8.2 pastes nothing. The
+// layer's boxes never hand a paste to Qt on either (the bounded read and the
+// length limit need it too); this pins the crash on the Qt it was found on,
+// and fails there once Qt mends it. The editor runs in a process of its own,
+// this program started again for this test alone.
+TEST(PasteTest, PlainQtMultiLineBoxWithNoClipboardOwner)
+{
+    xcb_connection_t* const c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto clipboardOwner = [c] {
+        const char name[] = "CLIPBOARD";
+        xcb_intern_atom_reply_t* const atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        xcb_get_selection_owner_reply_t* const owner =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom ? atom->atom : 0), nullptr);
+        const xcb_window_t window = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(owner);
+        std::free(atom);
+        return window;
+    };
+    if (qEnvironmentVariableIsSet("KORDEX_PLAIN_PASTE")) {
+        QPlainTextEdit plain;
+        plain.show();
+        ASSERT_TRUE(waitFor([&] { return plain.isActiveWindow(); }));
+        ASSERT_EQ(clipboardOwner(), xcb_window_t(XCB_WINDOW_NONE)) << "a program owns the clipboard";
+        test::x11::movePointer(plain, {8, 8});
+        test::x11::clickButton(1);
+        ASSERT_TRUE(waitFor([&] { return plain.hasFocus(); }));
+        test::x11::pressKeys({QStringLiteral("ctrl+v"), QStringLiteral("x")});
+        // The key after the paste is handled after it.
+        EXPECT_TRUE(waitFor([&] { return plain.toPlainText() == QLatin1String("x"); }));
+        return;
+    }
+    // Whatever this program copied before goes: nobody owns the clipboard.
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    ASSERT_TRUE(waitFor([&] { return clipboardOwner() == XCB_WINDOW_NONE; }));
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KORDEX_PLAIN_PASTE"), QStringLiteral("1"));
+    editor.setProcessEnvironment(environment);
+    editor.setProcessChannelMode(QProcess::ForwardedChannels);
+    editor.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=PasteTest.PlainQtMultiLineBoxWithNoClipboardOwner")});
+    ASSERT_TRUE(editor.waitForFinished(60000));
+    const bool crashed = editor.exitStatus() == QProcess::CrashExit;
+    std::printf("a plain QPlainTextEdit on Qt %s, Ctrl+V with no clipboard owner: %s\n", qVersion(),
+                crashed ? "crashed" : "survived");
+    const bool faultKnown = QByteArray(qVersion()).startsWith("6.4.");
+    EXPECT_EQ(crashed, faultKnown) << "exit " << editor.exitCode();
+    if (!crashed)
+        EXPECT_EQ(editor.exitCode(), 0);
 }
 
 // Owners that answer late or die in the middle of handing over their text:

@@ -29,11 +29,14 @@ PASSWORDS = ("admin", "Qzj7", "Hyf3")
 WHOLE_DATE = re.compile(r"[A-Z][a-z]+day, \d{1,2} [A-Z][a-z]+ \d{4}")
 UTTERANCE = re.compile(r"^SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?: ?\{.*\})?$")
 
-# Loaded by Orca's Python at start: its speech log ("speech", kept in memory
-# for Orca's own tests) also goes to a file, one utterance a line, flushed
-# with each, so that the test reads what was said as soon as it is said.
+# Loaded by Orca's Python at start: what Orca sends to speech goes to a file,
+# one utterance a line, flushed with each, so that the test reads what was
+# said as soon as it is said. Orca 43 keeps a speech log ("speech", in memory
+# for its own tests); Orca 48 has none, and writes each utterance only to its
+# debug output (print_message and print_tokens, whatever the debug level):
+# there the speech lines are taken as they pass.
 SPEECH_LOG_TO_FILE = """
-import logging, os
+import importlib.abc, logging, os, sys
 
 class OneLine(logging.Formatter):
     def format(self, record):
@@ -41,8 +44,54 @@ class OneLine(logging.Formatter):
 
 handler = logging.FileHandler(os.environ["KORDEX_SPEECH_LOG"])
 handler.setFormatter(OneLine("%(message)s"))
-logging.getLogger("speech").addHandler(handler)
+speech = logging.getLogger("speech")
+speech.addHandler(handler)
+speech.setLevel(logging.INFO)
+speech.propagate = False
+
+def hear_debug(debug):
+    def passing(original, text_of):
+        def wrapper(*arguments, **keywords):
+            text = text_of(*arguments, **keywords)
+            if text.startswith("SPEECH OUTPUT:"):
+                speech.info(text)
+            return original(*arguments, **keywords)
+        return wrapper
+    if hasattr(debug, "print_message"):
+        debug.print_message = passing(debug.print_message, lambda level, text="", *rest, **more: str(text))
+    if hasattr(debug, "print_tokens"):
+        debug.print_tokens = passing(debug.print_tokens,
+                                     lambda level, tokens, *rest, **more: " ".join(str(t) for t in tokens))
+
+class DebugWatch(importlib.abc.MetaPathFinder):
+    def find_spec(self, name, path, target=None):
+        if name != "orca.debug":
+            return None
+        sys.meta_path.remove(self)
+        spec = importlib.util.find_spec(name)
+        load = spec.loader.exec_module
+        def exec_module(module):
+            load(module)
+            hear_debug(module)
+        spec.loader.exec_module = exec_module
+        return spec
+
+import importlib.util
+sys.meta_path.insert(0, DebugWatch())
 """
+
+
+# The role names a phrase is written with, and what each Orca release says
+# for them: Orca 48 says "button" where Orca 43 says "push button".
+ROLE_NAMES = {" push button": (" push button", " button")}
+
+
+def heard(phrase, line):
+    """Whether the line holds the phrase, its role named as any release names it."""
+    for written, spoken in ROLE_NAMES.items():
+        if written in phrase:
+            return any(phrase.replace(written, name) in line for name in spoken)
+    return phrase in line
 
 
 class Failure(Exception):
@@ -54,15 +103,19 @@ class Failure(Exception):
 # screen reader, or another test run's. In a process list of its own (a PID
 # namespace, which needs no privilege) it sees only itself. Where namespaces
 # are refused, it runs as it is, and a second Orca makes it refuse to start.
-NAMESPACE = ["unshare", "--user", "--map-current-user", "--pid", "--fork", "--mount-proc", "--kill-child"]
+# A chroot refuses a user namespace to everyone; root needs none there.
+NAMESPACE = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+AS_USER = ["--user", "--map-current-user"]
 
 
 def own_process_list():
-    try:
-        usable = subprocess.run([*NAMESPACE, "true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
-    except FileNotFoundError:
-        usable = False
-    return NAMESPACE if usable else []
+    for namespace in ([NAMESPACE[0], *AS_USER, *NAMESPACE[1:]], *([NAMESPACE] if os.getuid() == 0 else [])):
+        try:
+            if subprocess.run([*namespace, "true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+                return namespace
+        except FileNotFoundError:
+            return []
+    return []
 
 
 class Orca:
@@ -94,6 +147,10 @@ class Orca:
             self.environment[variable] = os.path.join(home, folder)
             os.makedirs(self.environment[variable])
         self.work = work
+        # "Orca version 48.1, AT-SPI2 version: 2.56.2"
+        version = subprocess.run(["orca", "--version"], capture_output=True, text=True, env=self.environment).stdout
+        found = re.search(r"Orca version (\d+)", version)
+        self.release = int(found.group(1)) if found else 0
 
     def start_all(self):
         self.start(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", self.speech_config,
@@ -137,7 +194,7 @@ class Orca:
             spoken = self.transcript()
             at = self.cursor
             for phrase in phrases:
-                while at < len(spoken) and phrase not in spoken[at]:
+                while at < len(spoken) and not heard(phrase, spoken[at]):
                     at += 1
                 if at == len(spoken):
                     missing = phrase
@@ -182,7 +239,7 @@ class Orca:
             # The announcement comes in several utterances: the name, then
             # the description.
             poll(lambda: len(self.transcript()) - spoken >= 3, timeout=1)
-            if any(phrase in line for line in self.transcript()[spoken:]):
+            if any(heard(phrase, line) for line in self.transcript()[spoken:]):
                 self.cursor = len(self.transcript())
                 return " ".join(self.transcript()[spoken:])
         raise Failure(f'Tab never reached "{phrase}"')
@@ -223,7 +280,14 @@ def login(orca):
 
 
 def main_window(orca):
-    orca.expect("Trevanix - Kordex frame", "Doors editable combo box")
+    # Orca 48 takes the main window for the active one as soon as it handles
+    # a key pressed while the window is there (the Return that logged in), and
+    # then treats the window's activation as nothing new: it may say the
+    # focused control without the window's name on its first appearance.
+    if orca.release >= 48:
+        orca.expect("Doors editable combo box")
+    else:
+        orca.expect("Trevanix - Kordex frame", "Doors editable combo box")
     for announced in ("Remove Assignment push button", "Name: text", "Door ID: read only text",
                       "State: OPENED push button"):
         key("Tab")

@@ -14,6 +14,7 @@ the launcher's start-up feedback.
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -132,9 +133,13 @@ def main():
         login = wait_for("the login dialog", lambda: [w for w in compositor.windows() if w[0] == LOGIN_TITLE])[0]
         print(f"login: {login[:4]}")
 
+        # libwayland names an object interface@id in its protocol log up to
+        # 1.21 (Debian 12), interface#id from 1.22 on (Debian 13).
+        activation = re.compile(rf'\.activate\("{re.escape(token)}", wl_surface[@#]\d+\)')
+
         def handed_back():
             said.seek(0)
-            return f'.activate("{token}", wl_surface@' in said.read()
+            return activation.search(said.read()) is not None
         wait_for("the launcher's activation token, handed back", handed_back)
         if login[1:3] != (APP_ID, "xdg_shell"):
             failures.append(f"the login is no native Wayland window of {APP_ID}: {login[1:3]}")

@@ -111,8 +111,19 @@ QRect frameRect(const QWidget& window)
         const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), id});
         const QString root = infoLine(tree, QStringLiteral("Root window id")).section(QLatin1Char(' '), 0, 0);
         const QString parent = infoLine(tree, QStringLiteral("Parent window id")).section(QLatin1Char(' '), 0, 0);
-        if (parent == root)
-            return rectOf(id);
+        if (parent == root) {
+            // Less the shadow that mutter's frames (mutter 44 on) lay around
+            // what is seen, with their resize borders in it.
+            const QStringList invisible =
+                run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_GTK_FRAME_EXTENTS")})
+                    .section(QLatin1Char('='), 1)
+                    .split(QLatin1Char(','), Qt::SkipEmptyParts);
+            QRect frame = rectOf(id);
+            if (invisible.size() == 4 && id != hexId(window.winId()))
+                frame = frame.marginsRemoved(QMargins(invisible[0].trimmed().toInt(), invisible[2].trimmed().toInt(),
+                                                      invisible[1].trimmed().toInt(), invisible[3].trimmed().toInt()));
+            return frame;
+        }
         id = parent;
     }
 }

@@ -34,7 +34,8 @@ void releaseButton(int button = 1);
 
 // What the X server shows of a top-level window: its client area, and the
 // frame the window manager put around it (the window manager's own window,
-// title bar and borders included), in screen coordinates.
+// title bar and borders included, the invisible shadow around it not), in
+// screen coordinates.
 QRect clientRect(const QWidget& window);
 QRect frameRect(const QWidget& window);
 
