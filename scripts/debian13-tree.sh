@@ -125,12 +125,21 @@ restore_archives() {
     find "$debian13_cache/archives" -maxdepth 1 -name '*.deb' -exec cp -t "$tree/var/cache/apt/archives" {} +
 }
 
+# keep_archives TREE [prune]: with prune, after apt has dropped from the tree
+# the versions the archive no longer offers (autoclean), the cache keeps only
+# what the tree holds, so that it does not grow with every update.
 keep_archives() {
-  local tree=$1 deb name
+  local tree=$1 prune=${2:-} deb name
   for deb in "$tree"/var/cache/apt/archives/*.deb; do
     [ -f "$deb" ] || continue
     name=$(basename "$deb")
     [ -e "$debian13_cache/archives/$name" ] && continue
     cp "$deb" "$debian13_cache/archives/.$name.part" && mv "$debian13_cache/archives/.$name.part" "$debian13_cache/archives/$name"
+  done
+  [ "$prune" = prune ] || return 0
+  in_tree "$tree" apt-get autoclean -qq
+  for deb in "$debian13_cache"/archives/*.deb; do
+    [ -f "$deb" ] || continue
+    [ -e "$tree/var/cache/apt/archives/$(basename "$deb")" ] || rm -f "$deb"
   done
 }
