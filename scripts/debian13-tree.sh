@@ -119,10 +119,13 @@ in_tree() {
 # The downloaded packages: the cache's into the tree before apt runs there, and
 # the tree's new ones back into the cache after (each whole, by a rename).
 restore_archives() {
-  local tree=$1
+  local tree=$1 deb target
   mkdir -p "$tree/var/cache/apt/archives"
-  find "$debian13_cache/archives" -maxdepth 1 -name '*.deb' -exec cp -l -t "$tree/var/cache/apt/archives" {} + 2>/dev/null ||
-    find "$debian13_cache/archives" -maxdepth 1 -name '*.deb' -exec cp -t "$tree/var/cache/apt/archives" {} +
+  for deb in "$debian13_cache"/archives/*.deb; do
+    [ -f "$deb" ] || continue
+    target=$tree/var/cache/apt/archives/$(basename "$deb")
+    [ -e "$target" ] || ln "$deb" "$target" 2>/dev/null || cp "$deb" "$target"
+  done
 }
 
 # keep_archives TREE [prune]: with prune, after apt has dropped from the tree
