@@ -116,6 +116,22 @@ in_tree() {
     ${no_proxy:+no_proxy="$no_proxy"} "$@"
 }
 
+# end_tree_processes DIR: ends what a command in the tree left running (a
+# daemon of a desktop session whose test was killed at its time limit), by
+# process id, each found by its root folder being the tree.
+end_tree_processes() {
+  local tree pid left=()
+  tree=$(realpath "$1")
+  for pid in /proc/[0-9]*; do
+    [ "$(readlink "$pid/root" 2>/dev/null)" = "$tree" ] && left+=("${pid#/proc/}")
+  done
+  ((${#left[@]})) || return 0
+  echo "debian13: ending what was left running in $tree: ${left[*]}" >&2
+  kill "${left[@]}" 2>/dev/null || true
+  sleep 2
+  kill -KILL "${left[@]}" 2>/dev/null || true
+}
+
 # The downloaded packages: the cache's into the tree before apt runs there, and
 # the tree's new ones back into the cache after (each whole, by a rename).
 restore_archives() {
