@@ -5,6 +5,8 @@
 #include "ui/ComboBox.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
+#include "ui/ListBox.h"
+#include "ui/Panel.h"
 #include "ui/TextBox.h"
 
 #include <QAbstractButton>
@@ -138,14 +140,15 @@ public:
     }
 };
 
-// One item of a checked list, presented as the check box it is drawn as.
-// Qt 6.4's list items are checkable for assistive technology only when the
-// user may tick them through Qt's own item handling, which this list does
-// not use (it has its own click rule), and screen readers speak no checked
-// state for a list item; a check box's state they speak on every change.
-class CheckedListEntry : public QAccessibleInterface, public QAccessibleActionInterface {
+// One item of a list. An item of a checked list is presented as the check
+// box it is drawn as: Qt 6.4's list items are checkable for assistive
+// technology only when the user may tick them through Qt's own item
+// handling, which this list does not use (it has its own click rule), and
+// screen readers speak no checked state for a list item; a check box's
+// state they speak on every change.
+class ListEntry : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    CheckedListEntry(CheckedListBox& list, int row) : list_(list), row_(row) {}
+    ListEntry(QListWidget& list, int row) : list_(list), checked_(qobject_cast<CheckedListBox*>(&list)), row_(row) {}
 
     bool isValid() const override { return row_ < list_.count(); }
     QObject* object() const override { return nullptr; }
@@ -155,7 +158,7 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::Role role() const override { return checked_ ? QAccessible::CheckBox : QAccessible::ListItem; }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -178,8 +181,8 @@ public:
             return state;
         state.focusable = true;
         state.selectable = true;
-        state.checkable = true;
-        state.checked = list_.isItemChecked(row_);
+        state.checkable = checked_ != nullptr;
+        state.checked = checked_ && checked_->isItemChecked(row_);
         state.selected = list_.item(row_)->isSelected();
         state.focused = list_.hasFocus() && list_.currentRow() == row_;
         state.disabled = !list_.isEnabled();
@@ -193,24 +196,32 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
-    QStringList actionNames() const override { return {toggleAction()}; }
+    QStringList actionNames() const override { return {checked_ ? toggleAction() : pressAction()}; }
     void doAction(const QString& action) override
     {
-        if (action == toggleAction() && isValid() && list_.isEnabled())
-            list_.setItemChecked(row_, !list_.isItemChecked(row_));
+        if (!isValid() || !list_.isEnabled())
+            return;
+        if (checked_ && action == toggleAction())
+            checked_->setItemChecked(row_, !checked_->isItemChecked(row_));
+        else if (!checked_ && action == pressAction())
+            list_.setCurrentRow(row_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    CheckedListBox& list_;
+    QListWidget& list_;
+    CheckedListBox* const checked_;
     const int row_;
 };
 
-class CheckedList : public QAccessibleWidget {
+// A list as a widget: Qt 6.4's own list interface is no QAccessibleWidget
+// and reports no label relation, so a screen reader finds no caption for a
+// list's braille line.
+class ItemList : public QAccessibleWidget {
 public:
-    explicit CheckedList(CheckedListBox* list) : QAccessibleWidget(list, QAccessible::List) {}
+    explicit ItemList(QListWidget* list) : QAccessibleWidget(list, QAccessible::List) {}
 
-    ~CheckedList() override
+    ~ItemList() override
     {
         for (const auto& [row, id] : entries_)
             QAccessible::deleteAccessibleInterface(id);
@@ -225,7 +236,7 @@ public:
         const auto known = entries_.find(index);
         if (known != entries_.end())
             return QAccessible::accessibleInterface(known->second);
-        auto* entry = new CheckedListEntry(*list(), index);
+        auto* entry = new ListEntry(*list(), index);
         entries_[index] = QAccessible::registerAccessibleInterface(entry);
         return entry;
     }
@@ -250,10 +261,125 @@ public:
         return list()->hasFocus() && list()->currentRow() >= 0 ? child(list()->currentRow()) : nullptr;
     }
 
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto related = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Label)
+            for (QLabel* label : list()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (label->buddy() == list())
+                    related.append({QAccessible::queryAccessibleInterface(label), QAccessible::Label});
+        return related;
+    }
+
 private:
-    CheckedListBox* list() const { return static_cast<CheckedListBox*>(widget()); }
+    QListWidget* list() const { return static_cast<QListWidget*>(widget()); }
     mutable std::map<int, QAccessible::Id> entries_;
 };
+
+QString masked(const QLineEdit& field, const QString& text);
+
+// A field that shows a mask instead of its text, presented as it is shown:
+// Qt 6.4.2's line edit interface answers every question about a line, a
+// word or a character of a masked field with nothing (still so in 6.8), so
+// that a braille display shows a full password box as an empty one. Here
+// the text is the mask, one character for each of the field's, and never
+// the text itself.
+class MaskedField : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit MaskedField(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? shown() : QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.passwordEdit = true;
+        state.editable = !field()->isReadOnly();
+        state.readOnly = field()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && field()->hasSelectedText()) {
+            *start = field()->selectionStart();
+            *end = *start + int(field()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { field()->deselect(); }
+    void setSelection(int, int start, int end) override { field()->setSelection(start, end - start); }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return shown().mid(start, end - start); }
+    int characterCount() const override { return int(field()->text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
+    QString shown() const { return masked(*field(), field()->text()); }
+};
+
+// A window's status line, where hover help appears: Qt gives a label the
+// static text role, and a screen reader's read-status-bar command looks for
+// an object in the status bar role.
+class StatusLine : public QAccessibleWidget {
+public:
+    explicit StatusLine(Label* line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<Label*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// A panel is a group named by its heading, the label at its top, so that a
+// screen reader announces a move into it; Qt presents a plain widget as a
+// nameless filler, which a screen reader passes over.
+class HeadedPanel : public QAccessibleWidget {
+public:
+    explicit HeadedPanel(Panel* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(kind);
+        const Label* heading = nullptr;
+        for (const Label* label : widget()->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
+            const auto place = [](const Label* l) { return std::pair(l->y(), l->x()); };
+            if (!heading || place(label) < place(heading))
+                heading = label;
+        }
+        return heading ? heading->text() : QString();
+    }
+};
+
+bool isStatusLine(const QObject& object)
+{
+    return object.objectName() == QLatin1String("StatusBar");
+}
 
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
@@ -265,8 +391,16 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new FormWindow(static_cast<QWidget*>(object));
     if (className == QLatin1String(TextBox::staticMetaObject.className()))
         return new TextBoxFrame(static_cast<QWidget*>(object));
-    if (className == QLatin1String(CheckedListBox::staticMetaObject.className()))
-        return new CheckedList(static_cast<CheckedListBox*>(object));
+    if (className == QLatin1String(CheckedListBox::staticMetaObject.className())
+        || className == QLatin1String(ListBox::staticMetaObject.className()))
+        return new ItemList(static_cast<QListWidget*>(object));
+    if (className == QLatin1String(Label::staticMetaObject.className()) && isStatusLine(*object))
+        return new StatusLine(static_cast<Label*>(object));
+    // A password box is masked before its interface is first asked for (TextBox).
+    if (className == QLatin1String("QLineEdit") && static_cast<QLineEdit*>(object)->echoMode() != QLineEdit::Normal)
+        return new MaskedField(static_cast<QLineEdit*>(object));
+    if (className == QLatin1String(Panel::staticMetaObject.className()))
+        return new HeadedPanel(static_cast<Panel*>(object));
     return nullptr;
 }
 
@@ -375,20 +509,39 @@ void NameAfter(QWidget& control, Label& caption, const QString& part)
     // The buddy gives the accessible label relation (label-for on the
     // caption, labelled-by on a control beside it), so that a screen reader
     // reads the caption with its control and not as loose text. The captions
-    // carry no '&', so no mnemonic and no shortcut comes with it. A caption
-    // over several controls is related to the first; a control that sets
-    // one part of its caption is named with the part and left unrelated,
-    // since a screen reader prefers the label to the name.
-    if (!caption.buddy() && part.isEmpty())
-        caption.setBuddy(&TargetOf(control));
+    // carry no '&', so no mnemonic and no shortcut comes with it.
+    // A check box is read by its name alone, in speech and in braille, so
+    // a caption over a check box and the control it enables goes to the
+    // control.
+    QWidget& target = TargetOf(control);
+    const bool checkBox = qobject_cast<CheckBox*>(&control);
+    if (part.isEmpty() && (!caption.buddy() || (qobject_cast<CheckBox*>(caption.buddy()) && !checkBox)))
+        caption.setBuddy(&target);
+    const auto name = [&caption, part] { return part.isEmpty() ? caption.text() : caption.text() + u' ' + part; };
+    // Qt relates a control only to the labels beside it whose buddy it is,
+    // and a label has one buddy: a caption over several controls is related
+    // to the first alone, an editor inside its frame to none. A screen
+    // reader builds a braille line from the related label (Orca: a list's,
+    // a spin box's), and prefers it to the name. Where the caption cannot
+    // be that label, a label that is never shown stands in, with the whole
+    // name the control has: beside the control, where Qt looks, or inside a
+    // list, whose interface (ItemList) looks there, so that a form holds no
+    // more than its rows.
+    const bool related = caption.buddy() == &target && caption.parentWidget() == target.parentWidget();
+    QWidget* standInPlace = qobject_cast<QListWidget*>(&target) ? &target : target.parentWidget();
+    if (!related && !checkBox && standInPlace) {
+        auto* standIn = new QLabel(name(), standInPlace);
+        standIn->setTextFormat(Qt::PlainText);
+        standIn->setBuddy(&target);
+        standIn->hide();
+        QObject::connect(&caption, &Label::TextChanged, standIn, [standIn, name] { standIn->setText(name()); });
+    }
     // A button keeps its caption as its name: the label tells what it sets.
     if (qobject_cast<QAbstractButton*>(&control) && !qobject_cast<CheckBox*>(&control))
         return;
-    const auto name = [&control, &caption, part] {
-        TargetOf(control).setAccessibleName(part.isEmpty() ? caption.text() : caption.text() + u' ' + part);
-    };
-    name();
-    QObject::connect(&caption, &Label::TextChanged, &control, name);
+    const auto rename = [&control, name] { TargetOf(control).setAccessibleName(name()); };
+    rename();
+    QObject::connect(&caption, &Label::TextChanged, &control, rename);
 }
 
 void DescribeBy(QWidget& control, std::function<QString()> help)

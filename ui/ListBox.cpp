@@ -1,9 +1,12 @@
 #include "ui/ListBox.h"
 
+#include "ui/Accessibility.h"
+
 namespace Kordex::ui {
 
 ListBox::ListBox(QWidget* parent, const Props& props) : Control(parent)
 {
+    Accessibility::ServeInterfaces();
     applyCommon(*this, props);
     setSelectionMode(QAbstractItemView::SingleSelection);
     addItems(props.items);
