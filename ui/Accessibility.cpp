@@ -335,7 +335,41 @@ public:
         return {};
     }
 
+    // One line of masks: every boundary but a character's takes the whole.
+    // (QAccessibleTextInterface's own finds lines by the characters' places
+    // on screen, which a mask does not tell.)
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        if (boundary == QAccessible::CharBoundary)
+            return piece(offset, offset + 1, start, end);
+        return piece(0, characterCount(), start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        if (boundary == QAccessible::CharBoundary)
+            return piece(offset - 1, offset, start, end);
+        return piece(0, 0, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        if (boundary == QAccessible::CharBoundary)
+            return piece(offset + 1, offset + 2, start, end);
+        return piece(0, 0, start, end);
+    }
+
 private:
+    // The masks from first to last, or nothing where that is not within the text.
+    QString piece(int first, int last, int* start, int* end) const
+    {
+        if (first < 0 || last > characterCount() || first >= last) {
+            *start = *end = -1;
+            return {};
+        }
+        *start = first;
+        *end = last;
+        return text(first, last);
+    }
+
     QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
     QString shown() const { return masked(*field(), field()->text()); }
 };
@@ -489,9 +523,25 @@ void announceRenamedFocus(QAccessibleEvent* event)
     forward(&focus);
 }
 
+// A list takes the focus as a whole (Qt 6.4), and a screen reader reads the
+// list's name and size but not where in it the user is. A list with a
+// current item hands the focus on to that item, which a screen reader reads
+// with its check state and the list as its context; one without keeps it.
+bool focusedCurrentItem(QAccessibleEvent* event)
+{
+    auto* list = qobject_cast<QListWidget*>(event->object());
+    if (event->type() != QAccessible::Focus || event->child() >= 0 || !list || list->currentRow() < 0
+        || !(qobject_cast<ListBox*>(list) || qobject_cast<CheckedListBox*>(list)))
+        return false;
+    QAccessibleEvent current(list, QAccessible::Focus);
+    current.setChild(list->currentRow());
+    forward(&current);
+    return true;
+}
+
 void screen(QAccessibleEvent* event)
 {
-    if (sentMasked(event))
+    if (sentMasked(event) || focusedCurrentItem(event))
         return;
     forward(event);
     announceRenamedFocus(event);

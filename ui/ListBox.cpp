@@ -12,6 +12,14 @@ ListBox::ListBox(QWidget* parent, const Props& props) : Control(parent)
     addItems(props.items);
 }
 
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    // QAbstractItemView's own handling is passed over, and with it the
+    // choice of a current item; what else it does is a repaint.
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
 int ListBox::selectedIndex() const
 {
     const auto selected = selectedItems();

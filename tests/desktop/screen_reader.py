@@ -191,8 +191,13 @@ class Orca:
         for _ in range(limit):
             spoken = self.press("Tab")
             # The announcement comes in several utterances: the name, then
-            # the description.
-            poll(lambda: len(self.transcript()) - spoken >= 3, timeout=1)
+            # the description, after the key's echo (what comes before the
+            # echo may be the end of the last announcement).
+            def announced():
+                said = [line.strip().lower() for line in self.transcript()[spoken:]]
+                return any(phrase.lower() in line for line in said) or (
+                    "tab" in said and len(said) - said.index("tab") > 2)
+            poll(announced, timeout=1)
             if any(phrase in line for line in self.transcript()[spoken:]):
                 self.cursor = len(self.transcript())
                 return " ".join(self.transcript()[spoken:])
@@ -250,8 +255,9 @@ def panel_move(orca):
     """Tabbing out of the doors panel into the permission groups panel is
     heard as a move into that panel, named by its heading."""
     orca.tab_to("Door Information: text")
-    key("Tab")
-    orca.expect("Permission Groups panel", "Permission Groups editable combo box")
+    announced = orca.tab_to("Permission Groups editable combo box")
+    if "Permission Groups panel" not in announced:
+        raise Failure(f'the move into the permission groups panel was heard as "{announced}"')
 
 
 def control_at(role, name):
@@ -303,9 +309,9 @@ def user_editor(orca):
     key("space")
     orca.expect("checked")
     orca.tab_to("Group Memberships:")
-    # The focus rests on the first group; Down moves to the second.
+    # The list is entered with no current group; Down moves to the first.
     key("Down")
-    orca.expect("Group2 check box not checked")
+    orca.expect("Group1 check box not checked")
     key("space")
     orca.expect("checked")
     key("space")
@@ -412,6 +418,37 @@ def braille_password(orca):
     orca.expect("Trevanix - Kordex frame")
 
 
+def list_entry(orca):
+    """Entering a list says where in it the user is: a list without a current
+    item is entered with none, so that Down lands on the first item; one
+    with a current item is entered on it, heard with its check state."""
+    orca.tab_to("Query Archives push button")
+    key("space")
+    # The dialog opens in the doors list, which has no current item yet.
+    orca.expect("Project Archives - User Activity Query dialog", "Doors:", "list")
+    key("Down")
+    orca.expect("Door1 check box not checked")
+    key("space")
+    orca.expect("checked")
+    orca.press("Tab")
+    key("shift+Tab")
+    orca.expect("Door1 check box checked")
+    orca.tab_to("Start Time: check box not checked")
+    key("space")
+    orca.expect("checked")
+    announced = orca.tab_to("Start Time: hour")
+    if not re.search(r"List with \d+ items", announced):
+        raise Failure(f'the hour list was entered without its size: "{announced}"')
+    key("Down")
+    orca.expect("00")
+    orca.press("Tab")
+    key("shift+Tab")
+    orca.expect("Start Time: hour", "00")
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
 def never_brailled(orca):
     secrets = re.compile("|".join(rf"\b{re.escape(secret)}\b" for secret in (WRONG_PASSWORD,) + PASSWORDS),
                          re.IGNORECASE)
@@ -453,7 +490,7 @@ def main():
             os.makedirs(config)
             orca.processes.append(subprocess.Popen([program], env=program_environment(config)))
             for case in (login, main_window, panel_move, status_bar, user_editor, password_change, activity_query,
-                         braille_captions, braille_password, never_spoken, never_brailled):
+                         braille_captions, braille_password, list_entry, never_spoken, never_brailled):
                 print(f"screen_reader: {case.__name__}", flush=True)
                 case(orca)
         except Failure as failure:
