@@ -14,11 +14,13 @@
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
+#include "ui/DateTimePicker.h"
 #include "ui/TextBox.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -267,6 +269,41 @@ TEST(AccessibilityEvents, EnteringAListFocusesItsCurrentItemOrTheListWithoutOne)
         list.setFocus(Qt::BacktabFocusReason);
         EXPECT_EQ(focusedChild(), 1);
     }
+}
+
+// A date picker entered backwards tells a screen reader what one entered
+// forwards tells: a change of selection before the focus would be read
+// instead of the picker's caption and date.
+TEST(AccessibilityEvents, ADatePickerEnteredBackwardsIsMetAsOneEnteredForwards)
+{
+    RequireAccessibility();
+    UserActivityQueryForm form("Query");
+    form.Show();
+    ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
+    click(*child<ui::CheckBox>(form, "StartDateCheck"));
+    click(*child<ui::CheckBox>(form, "EndDateCheck"));
+    auto& start = *child<ui::DateTimePicker>(form, "StartDate");
+    auto& end = *child<ui::DateTimePicker>(form, "EndDate");
+    // What the picker tells of itself until it is focused.
+    const auto enter = [&](Qt::FocusReason reason) {
+        EventRecorder::start();
+        start.setFocus(reason);
+        std::vector<QAccessible::Event> told;
+        for (const EventRecorder::Event& event : EventRecorder::events()) {
+            if (event.object != &start && event.object != start.findChild<QLineEdit*>())
+                continue;
+            told.push_back(event.type);
+            if (event.type == QAccessible::Focus)
+                break;
+        }
+        EXPECT_EQ(start.currentSectionIndex(), 0);
+        end.setFocus(Qt::TabFocusReason);
+        return told;
+    };
+    end.setFocus(Qt::TabFocusReason);
+    const auto forwards = enter(Qt::TabFocusReason);
+    EXPECT_EQ(forwards.back(), QAccessible::Focus);
+    EXPECT_EQ(enter(Qt::BacktabFocusReason), forwards);
 }
 
 // A focused button whose caption changes is met anew by a screen reader: a

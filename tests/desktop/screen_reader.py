@@ -449,6 +449,28 @@ def list_entry(orca):
     orca.expect("Trevanix - Kordex frame")
 
 
+def date_backwards(orca):
+    """Shift+Tab into a date picker reads its caption and its whole date, as
+    Tab does."""
+    orca.tab_to("Query Archives push button")
+    key("space")
+    orca.expect("Project Archives - User Activity Query dialog")
+    for check in ("Start Date: check box not checked", "End Date: check box not checked"):
+        orca.tab_to(check)
+        key("space")
+        orca.expect("checked")
+    orca.tab_to("End Date:")
+    spoken = len(orca.transcript())
+    key("shift+Tab")
+    orca.expect("Start Date:")
+    heard = " ".join(orca.transcript()[spoken:])
+    if not re.search("Start Date: " + WHOLE_DATE.pattern, heard):
+        raise Failure(f'Shift+Tab into the start date was heard as "{heard}"')
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
 def never_brailled(orca):
     secrets = re.compile("|".join(rf"\b{re.escape(secret)}\b" for secret in (WRONG_PASSWORD,) + PASSWORDS),
                          re.IGNORECASE)
@@ -490,7 +512,8 @@ def main():
             os.makedirs(config)
             orca.processes.append(subprocess.Popen([program], env=program_environment(config)))
             for case in (login, main_window, panel_move, status_bar, user_editor, password_change, activity_query,
-                         braille_captions, braille_password, list_entry, never_spoken, never_brailled):
+                         braille_captions, braille_password, list_entry, date_backwards, never_spoken,
+                         never_brailled):
                 print(f"screen_reader: {case.__name__}", flush=True)
                 case(orca)
         except Failure as failure:
