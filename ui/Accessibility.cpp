@@ -280,8 +280,8 @@ QString masked(const QLineEdit& field, const QString& text);
 
 // A field that shows a mask instead of its text, presented as it is shown:
 // Qt 6.4.2's line edit interface answers every question about a line, a
-// word or a character of a masked field with nothing (still so in 6.8), so
-// that a braille display shows a full password box as an empty one. Here
+// word or a character of a masked field with nothing, so that a braille
+// display shows a full password box as an empty one. Here
 // the text is the mask, one character for each of the field's, and never
 // the text itself.
 class MaskedField : public QAccessibleWidget, public QAccessibleTextInterface {

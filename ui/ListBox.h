@@ -19,10 +19,10 @@ signals:
     void MouseLeave();
 
 protected:
-    // Qt 6.4 makes the first item of a list without a current item current
-    // as the list takes the focus (QAbstractItemView::focusInEvent, still so
-    // in 6.8), and tells assistive technology nothing of it: the first Down
-    // then lands on the second item, and Space ticks an item that was never
+    // Qt 6.4.2 makes the first item of a list without a current item
+    // current as the list takes the focus (QAbstractItemView::focusInEvent),
+    // and tells assistive technology nothing of it: the first Down then
+    // lands on the second item, and Space ticks an item that was never
     // announced. Here the list stays without a current item until Down
     // makes the first one current.
     void focusInEvent(QFocusEvent* event) override;

@@ -27,6 +27,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -422,6 +426,46 @@ TEST(Accessibility, TheDatePickerIsWorkedFieldByFieldFromTheKeyboard)
         ASSERT_TRUE(waitFor([&] { return !picker.calendarWidget()->isVisible(); }));
     }
     form.Close();
+}
+
+// What plain Qt does where the layer mends it (ui/Accessibility.cpp,
+// ui/ListBox.h, ui/DateTimePicker.cpp). Each expectation fails once Qt
+// mends its part; the mend may then go.
+TEST(Accessibility, PlainQtHidesAMaskedLineRelatesNoListAndMakesAnEnteredListCurrent)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* caption = new QLabel("Hours:", &window);
+    auto* list = new QListWidget(&window);
+    list->addItems({"00", "01"});
+    list->move(0, 40);
+    caption->setBuddy(list);
+    auto* field = new QLineEdit(&window);
+    field->setEchoMode(QLineEdit::Password);
+    field->move(0, 160);
+    field->setText("Geheim42");
+    auto* date = new QDateEdit(&window);
+    date->move(150, 0);
+    auto* before = new QLineEdit(&window);
+    before->move(150, 40);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+
+    // A masked field's lines are empty: a braille display shows no mask.
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->textInterface()->textAtOffset(0, QAccessible::LineBoundary,
+                                                                                          &start, &end),
+              QString());
+    // A list is labelled by nothing, not even its caption's buddy.
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label).isEmpty());
+    // A list entered without a current item makes its first item current.
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->currentRow(), 0);
+    // A date edit entered backwards selects its last field.
+    before->setFocus(Qt::TabFocusReason);
+    date->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(date->currentSectionIndex(), date->sectionCount() - 1);
 }
 
 // A caption row that names no label stops a debug build as the form is built.
