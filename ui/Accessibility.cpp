@@ -6,6 +6,8 @@
 #include "ui/DateTimePicker.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
+#include "ui/ListBox.h"
+#include "ui/Panel.h"
 #include "ui/TextBox.h"
 
 #include <QAbstractButton>
@@ -234,14 +236,15 @@ private:
     }
 };
 
-// One item of a checked list, presented as the check box it is drawn as.
-// Qt 6.4's list items are checkable for assistive technology only when the
-// user may tick them through Qt's own item handling, which this list does
-// not use (it has its own click rule), and screen readers speak no checked
-// state for a list item; a check box's state they speak on every change.
-class CheckedListEntry : public QAccessibleInterface, public QAccessibleActionInterface {
+// One item of a list. An item of a checked list is presented as the check
+// box it is drawn as: Qt 6.4's list items are checkable for assistive
+// technology only when the user may tick them through Qt's own item
+// handling, which this list does not use (it has its own click rule), and
+// screen readers speak no checked state for a list item; a check box's
+// state they speak on every change.
+class ListEntry : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    CheckedListEntry(CheckedListBox& list, int row) : list_(list), row_(row) {}
+    ListEntry(QListWidget& list, int row) : list_(list), checked_(qobject_cast<CheckedListBox*>(&list)), row_(row) {}
 
     bool isValid() const override { return row_ < list_.count(); }
     QObject* object() const override { return nullptr; }
@@ -251,7 +254,7 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::Role role() const override { return checked_ ? QAccessible::CheckBox : QAccessible::ListItem; }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -274,8 +277,8 @@ public:
             return state;
         state.focusable = true;
         state.selectable = true;
-        state.checkable = true;
-        state.checked = list_.isItemChecked(row_);
+        state.checkable = checked_ != nullptr;
+        state.checked = checked_ && checked_->isItemChecked(row_);
         state.selected = list_.item(row_)->isSelected();
         state.focused = list_.hasFocus() && list_.currentRow() == row_;
         state.disabled = !list_.isEnabled();
@@ -289,24 +292,32 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
-    QStringList actionNames() const override { return {toggleAction()}; }
+    QStringList actionNames() const override { return {checked_ ? toggleAction() : pressAction()}; }
     void doAction(const QString& action) override
     {
-        if (action == toggleAction() && isValid() && list_.isEnabled())
-            list_.setItemChecked(row_, !list_.isItemChecked(row_));
+        if (!isValid() || !list_.isEnabled())
+            return;
+        if (checked_ && action == toggleAction())
+            checked_->setItemChecked(row_, !checked_->isItemChecked(row_));
+        else if (!checked_ && action == pressAction())
+            list_.setCurrentRow(row_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    CheckedListBox& list_;
+    QListWidget& list_;
+    CheckedListBox* const checked_;
     const int row_;
 };
 
-class CheckedList : public QAccessibleWidget {
+// A list as a widget: Qt 6.4's own list interface is no QAccessibleWidget
+// and reports no label relation, so a screen reader finds no caption for a
+// list's braille line.
+class ItemList : public QAccessibleWidget {
 public:
-    explicit CheckedList(CheckedListBox* list) : QAccessibleWidget(list, QAccessible::List) {}
+    explicit ItemList(QListWidget* list) : QAccessibleWidget(list, QAccessible::List) {}
 
-    ~CheckedList() override
+    ~ItemList() override
     {
         for (const auto& [row, id] : entries_)
             QAccessible::deleteAccessibleInterface(id);
@@ -321,7 +332,7 @@ public:
         const auto known = entries_.find(index);
         if (known != entries_.end())
             return QAccessible::accessibleInterface(known->second);
-        auto* entry = new CheckedListEntry(*list(), index);
+        auto* entry = new ListEntry(*list(), index);
         entries_[index] = QAccessible::registerAccessibleInterface(entry);
         return entry;
     }
@@ -346,10 +357,159 @@ public:
         return list()->hasFocus() && list()->currentRow() >= 0 ? child(list()->currentRow()) : nullptr;
     }
 
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto related = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Label)
+            for (QLabel* label : list()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (label->buddy() == list())
+                    related.append({QAccessible::queryAccessibleInterface(label), QAccessible::Label});
+        return related;
+    }
+
 private:
-    CheckedListBox* list() const { return static_cast<CheckedListBox*>(widget()); }
+    QListWidget* list() const { return static_cast<QListWidget*>(widget()); }
     mutable std::map<int, QAccessible::Id> entries_;
 };
+
+QString masked(const QLineEdit& field, const QString& text);
+
+// A field that shows a mask instead of its text, presented as it is shown:
+// Qt 6.4.2's line edit interface answers every question about a line, a
+// word or a character of a masked field with nothing, so that a braille
+// display shows a full password box as an empty one. Here
+// the text is the mask, one character for each of the field's, and never
+// the text itself.
+class MaskedField : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit MaskedField(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? shown() : QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.passwordEdit = true;
+        state.editable = !field()->isReadOnly();
+        state.readOnly = field()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && field()->hasSelectedText()) {
+            *start = field()->selectionStart();
+            *end = *start + int(field()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { field()->deselect(); }
+    void setSelection(int, int start, int end) override { field()->setSelection(start, end - start); }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return shown().mid(start, end - start); }
+    int characterCount() const override { return int(field()->text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // One line of masks: every boundary but a character's takes the whole.
+    // (QAccessibleTextInterface's own finds lines by the characters' places
+    // on screen, which a mask does not tell.)
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        if (boundary == QAccessible::CharBoundary)
+            return piece(offset, offset + 1, start, end);
+        return piece(0, characterCount(), start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        if (boundary == QAccessible::CharBoundary)
+            return piece(offset - 1, offset, start, end);
+        return piece(0, 0, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        if (boundary == QAccessible::CharBoundary)
+            return piece(offset + 1, offset + 2, start, end);
+        return piece(0, 0, start, end);
+    }
+
+private:
+    // The masks from first to last, or nothing where that is not within the text.
+    QString piece(int first, int last, int* start, int* end) const
+    {
+        if (first < 0 || last > characterCount() || first >= last) {
+            *start = *end = -1;
+            return {};
+        }
+        *start = first;
+        *end = last;
+        return text(first, last);
+    }
+
+    QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
+    QString shown() const { return masked(*field(), field()->text()); }
+};
+
+// A window's status line, where hover help appears: Qt gives a label the
+// static text role, and a screen reader's read-status-bar command looks for
+// an object in the status bar role.
+class StatusLine : public QAccessibleWidget {
+public:
+    explicit StatusLine(Label* line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<Label*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// A panel is a group named by its heading, the label at its top, so that a
+// screen reader announces a move into it; Qt presents a plain widget as a
+// nameless filler, which a screen reader passes over.
+class HeadedPanel : public QAccessibleWidget {
+public:
+    explicit HeadedPanel(Panel* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(kind);
+        const Label* heading = nullptr;
+        for (const Label* label : widget()->findChildren<Label*>(Qt::FindDirectChildrenOnly)) {
+            const auto place = [](const Label* l) { return std::pair(l->y(), l->x()); };
+            if (!heading || place(label) < place(heading))
+                heading = label;
+        }
+        return heading ? heading->text() : QString();
+    }
+};
+
+bool isStatusLine(const QObject& object)
+{
+    return object.objectName() == QLatin1String("StatusBar");
+}
 
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
@@ -363,8 +523,16 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new TextBoxFrame(static_cast<QWidget*>(object));
     if (className == QLatin1String(DateTimePicker::staticMetaObject.className()))
         return new DatePicker(static_cast<DateTimePicker*>(object));
-    if (className == QLatin1String(CheckedListBox::staticMetaObject.className()))
-        return new CheckedList(static_cast<CheckedListBox*>(object));
+    if (className == QLatin1String(CheckedListBox::staticMetaObject.className())
+        || className == QLatin1String(ListBox::staticMetaObject.className()))
+        return new ItemList(static_cast<QListWidget*>(object));
+    if (className == QLatin1String(Label::staticMetaObject.className()) && isStatusLine(*object))
+        return new StatusLine(static_cast<Label*>(object));
+    // A password box is masked before its interface is first asked for (TextBox).
+    if (className == QLatin1String("QLineEdit") && static_cast<QLineEdit*>(object)->echoMode() != QLineEdit::Normal)
+        return new MaskedField(static_cast<QLineEdit*>(object));
+    if (className == QLatin1String(Panel::staticMetaObject.className()))
+        return new HeadedPanel(static_cast<Panel*>(object));
     return nullptr;
 }
 
@@ -453,9 +621,25 @@ void announceRenamedFocus(QAccessibleEvent* event)
     forward(&focus);
 }
 
+// A list takes the focus as a whole (Qt 6.4), and a screen reader reads the
+// list's name and size but not where in it the user is. A list with a
+// current item hands the focus on to that item, which a screen reader reads
+// with its check state and the list as its context; one without keeps it.
+bool focusedCurrentItem(QAccessibleEvent* event)
+{
+    auto* list = qobject_cast<QListWidget*>(event->object());
+    if (event->type() != QAccessible::Focus || event->child() >= 0 || !list || list->currentRow() < 0
+        || !(qobject_cast<ListBox*>(list) || qobject_cast<CheckedListBox*>(list)))
+        return false;
+    QAccessibleEvent current(list, QAccessible::Focus);
+    current.setChild(list->currentRow());
+    forward(&current);
+    return true;
+}
+
 void screen(QAccessibleEvent* event)
 {
-    if (sentMasked(event))
+    if (sentMasked(event) || focusedCurrentItem(event))
         return;
     forward(event);
     announceRenamedFocus(event);
@@ -473,20 +657,39 @@ void nameAfter(QWidget& control, Label& caption, const QString& part)
     // The buddy gives the accessible label relation (label-for on the
     // caption, labelled-by on a control beside it), so that a screen reader
     // reads the caption with its control and not as loose text. The captions
-    // carry no '&', so no mnemonic and no shortcut comes with it. A caption
-    // over several controls is related to the first; a control that sets
-    // one part of its caption is named with the part and left unrelated,
-    // since a screen reader prefers the label to the name.
-    if (!caption.buddy() && part.isEmpty())
-        caption.setBuddy(&targetOf(control));
+    // carry no '&', so no mnemonic and no shortcut comes with it.
+    // A check box is read by its name alone, in speech and in braille, so
+    // a caption over a check box and the control it enables goes to the
+    // control.
+    QWidget& target = targetOf(control);
+    const bool checkBox = qobject_cast<CheckBox*>(&control);
+    if (part.isEmpty() && (!caption.buddy() || (qobject_cast<CheckBox*>(caption.buddy()) && !checkBox)))
+        caption.setBuddy(&target);
+    const auto name = [&caption, part] { return part.isEmpty() ? caption.text() : caption.text() + u' ' + part; };
+    // Qt relates a control only to the labels beside it whose buddy it is,
+    // and a label has one buddy: a caption over several controls is related
+    // to the first alone, an editor inside its frame to none. A screen
+    // reader builds a braille line from the related label (Orca: a list's,
+    // a spin box's), and prefers it to the name. Where the caption cannot
+    // be that label, a label that is never shown stands in, with the whole
+    // name the control has: beside the control, where Qt looks, or inside a
+    // list, whose interface (ItemList) looks there, so that a form holds no
+    // more than its rows.
+    const bool related = caption.buddy() == &target && caption.parentWidget() == target.parentWidget();
+    QWidget* standInPlace = qobject_cast<QListWidget*>(&target) ? &target : target.parentWidget();
+    if (!related && !checkBox && standInPlace) {
+        auto* standIn = new QLabel(name(), standInPlace);
+        standIn->setTextFormat(Qt::PlainText);
+        standIn->setBuddy(&target);
+        standIn->hide();
+        QObject::connect(&caption, &Label::TextChanged, standIn, [standIn, name] { standIn->setText(name()); });
+    }
     // A button keeps its caption as its name: the label tells what it sets.
     if (qobject_cast<QAbstractButton*>(&control) && !qobject_cast<CheckBox*>(&control))
         return;
-    const auto name = [&control, &caption, part] {
-        targetOf(control).setAccessibleName(part.isEmpty() ? caption.text() : caption.text() + u' ' + part);
-    };
-    name();
-    QObject::connect(&caption, &Label::TextChanged, &control, name);
+    const auto rename = [&control, name] { targetOf(control).setAccessibleName(name()); };
+    rename();
+    QObject::connect(&caption, &Label::TextChanged, &control, rename);
 }
 
 void describeBy(QWidget& control, std::function<QString()> help)

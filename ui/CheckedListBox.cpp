@@ -128,6 +128,12 @@ void CheckedListBox::pressAt(const QPoint& position)
         toggle(row(pressed));
 }
 
+void CheckedListBox::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
 void CheckedListBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {

@@ -23,6 +23,8 @@ signals:
     void MouseLeave();
 
 protected:
+    // Entered without a current item, the list gets none (as ListBox).
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

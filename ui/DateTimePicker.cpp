@@ -90,7 +90,18 @@ void DateTimePicker::keyPressEvent(QKeyEvent* event)
 
 void DateTimePicker::focusInEvent(QFocusEvent* event)
 {
-    QDateEdit::focusInEvent(event);
+    if (event->reason() == Qt::BacktabFocusReason) {
+        // Entered backwards, QDateTimeEdit selects the last field (Qt 6.4),
+        // and the first is selected here after it: a screen reader, told of
+        // that change of selection before it is told of the focus, reads
+        // the change alone (Orca 43: "January unselected Monday selected"),
+        // neither the caption nor the date. Entered as forwards, the first
+        // field is selected from the start.
+        QFocusEvent forwards(event->type(), Qt::TabFocusReason);
+        QDateEdit::focusInEvent(&forwards);
+    } else {
+        QDateEdit::focusInEvent(event);
+    }
     if (event->reason() == Qt::PopupFocusReason)
         return;
     selectField(0);

@@ -17,6 +17,15 @@ public:
 signals:
     void MouseHover();
     void MouseLeave();
+
+protected:
+    // Qt 6.4.2 makes the first item of a list without a current item
+    // current as the list takes the focus (QAbstractItemView::focusInEvent),
+    // and tells assistive technology nothing of it: the first Down then
+    // lands on the second item, and Space ticks an item that was never
+    // announced. Here the list stays without a current item until Down
+    // makes the first one current.
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 }  // namespace Kordex::ui

@@ -376,12 +376,14 @@ TextBox::TextBox(QWidget* parent, const Props& props) : Control(parent)
         editor = lines_;
     } else {
         line_ = new QLineEdit(this);
-        line_->setText(props.text);
+        // Masked before it holds any text: its accessible interface, made at
+        // the first text, is chosen by the echo mode (Accessibility).
         if (!props.passwordChar.isNull()) {
             setProperty(PasswordCharStyle::passwordCharProperty, int(props.passwordChar.unicode()));
             line_->setStyle(passwordCharStyle());
             line_->setEchoMode(QLineEdit::Password);
         }
+        line_->setText(props.text);
         guardLinePaste(*line_, *line_, LinePaste::FirstLine);
         editor = line_;
     }

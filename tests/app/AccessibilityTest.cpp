@@ -14,12 +14,17 @@
 #include "ui/DateTimePicker.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
+#include "ui/Panel.h"
 #include "ui/ProgressBar.h"
 #include "ui/TextBox.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -142,6 +147,12 @@ QAccessibleInterface* accessibleOf(QWidget& control)
     return QAccessible::queryAccessibleInterface(box ? box->editor() : &control);
 }
 
+// The widget that takes the focus for control, as the screen reader's focus.
+QObject* focusTargetOf(QWidget& control)
+{
+    return control.focusProxy() ? control.focusProxy() : &control;
+}
+
 QString nameOf(QWidget& control)
 {
     return accessibleOf(control)->text(QAccessible::Name);
@@ -183,6 +194,16 @@ void expectNames(QWidget& form, const Captions& captions)
             QAccessibleInterface* label = QAccessible::queryAccessibleInterface(child<ui::Label>(form, captionRow));
             EXPECT_FALSE(label->relations(QAccessible::Labelled).isEmpty());
         }
+        if (!self && !qobject_cast<ui::CheckBox*>(control)) {
+            // The object a screen reader meets is labelled by the whole
+            // caption, from which it builds the braille line; a check box's
+            // braille line holds its name.
+            const auto labels =
+                QAccessible::queryAccessibleInterface(focusTargetOf(*control))->relations(QAccessible::Label);
+            EXPECT_EQ(labels.size(), 1);
+            if (!labels.isEmpty())
+                EXPECT_EQ(labels.first().first->text(QAccessible::Name), captionText);
+        }
         if (usable(*control) && form.isActiveWindow()) {
             // The focus object is what a screen reader announces.
             control->setFocus(Qt::TabFocusReason);
@@ -207,6 +228,10 @@ void expectDescriptionsAsHovered(QWidget& form, bool labelsToo)
             status->setText("");
             EXPECT_TRUE(hover(*control));
             shown = status->text();
+            // The status line is read as the window's status bar.
+            QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(status);
+            EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+            EXPECT_EQ(bar->text(QAccessible::Name), shown);
         }
         EXPECT_EQ(descriptionOf(*control), shown);
     }
@@ -287,6 +312,25 @@ TEST(Accessibility, TheCardIDBoundsAreRenamedWithTheirCaption)
     EXPECT_EQ(nameOf(from), "Exact User ID:");
 }
 
+// Each panel of the main window is a group named by its heading, and only
+// for assistive technology: the window shows no more text than before.
+TEST(Accessibility, TheMainWindowPanelsAreGroupsNamedByTheirHeadings)
+{
+    TemporaryConfigHome home;
+    Main form;
+    const std::map<std::string, QString> headings = {{"DoorsPanel", "Doors"},     {"panel1", "Permission Groups"},
+                                                     {"panel2", "Users"},         {"panel3", "Project Archives"},
+                                                     {"panel4", "Project"}};
+    for (const auto& [panel, heading] : headings) {
+        SCOPED_TRACE(panel);
+        auto& widget = *child<ui::Panel>(form, panel.c_str());
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&widget);
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->text(QAccessible::Name), heading);
+        EXPECT_TRUE(widget.accessibleName().isEmpty());
+    }
+}
+
 // Every text the window's accessible objects give out, all the way down.
 QStringList accessibleTexts(QAccessibleInterface* object)
 {
@@ -320,6 +364,16 @@ TEST(Accessibility, PasswordBoxesArePasswordFieldsThatShowOnlyTheirMask)
             EXPECT_TRUE(field->state().passwordEdit);
             EXPECT_EQ(field->role(), QAccessible::EditableText);
             EXPECT_EQ(field->text(QAccessible::Value), QString(secret.size(), u'*'));
+            // The line a braille display shows holds the mask, one for each
+            // character typed, wherever the cursor is.
+            for (int offset : {0, int(secret.size()) - 1}) {
+                int start = -1;
+                int end = -1;
+                EXPECT_EQ(field->textInterface()->textAtOffset(offset, QAccessible::LineBoundary, &start, &end),
+                          QString(secret.size(), u'*'));
+                EXPECT_EQ(start, 0);
+                EXPECT_EQ(end, secret.size());
+            }
         }
         for (const QString& text : accessibleTexts(QAccessible::queryAccessibleInterface(form.get())))
             EXPECT_FALSE(text.contains(secret.left(3))) << text.toStdString();
@@ -367,6 +421,46 @@ TEST(Accessibility, TheDatePickerIsWorkedFieldByFieldFromTheKeyboard)
         ASSERT_TRUE(waitFor([&] { return !picker.calendarWidget()->isVisible(); }));
     }
     form.Close();
+}
+
+// What plain Qt does where the layer mends it (ui/Accessibility.cpp,
+// ui/ListBox.h, ui/DateTimePicker.cpp). Each expectation fails once Qt
+// mends its part; the mend may then go.
+TEST(Accessibility, PlainQtHidesAMaskedLineRelatesNoListAndMakesAnEnteredListCurrent)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* caption = new QLabel("Hours:", &window);
+    auto* list = new QListWidget(&window);
+    list->addItems({"00", "01"});
+    list->move(0, 40);
+    caption->setBuddy(list);
+    auto* field = new QLineEdit(&window);
+    field->setEchoMode(QLineEdit::Password);
+    field->move(0, 160);
+    field->setText("Geheim42");
+    auto* date = new QDateEdit(&window);
+    date->move(150, 0);
+    auto* before = new QLineEdit(&window);
+    before->move(150, 40);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+
+    // A masked field's lines are empty: a braille display shows no mask.
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->textInterface()->textAtOffset(0, QAccessible::LineBoundary,
+                                                                                          &start, &end),
+              QString());
+    // A list is labelled by nothing, not even its caption's buddy.
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label).isEmpty());
+    // A list entered without a current item makes its first item current.
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->currentRow(), 0);
+    // A date edit entered backwards selects its last field.
+    before->setFocus(Qt::TabFocusReason);
+    date->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(date->currentSectionIndex(), date->sectionCount() - 1);
 }
 
 // A caption row that names no label stops the program as the form is built,

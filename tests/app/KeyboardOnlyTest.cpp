@@ -220,6 +220,7 @@ void useEveryControl(QWidget& dialog)
     for (ui::CheckedListBox* list : usable<ui::CheckedListBox>(dialog)) {
         SCOPED_TRACE(list->objectName().toStdString());
         tabTo(list->objectName());
+        press(Qt::Key_Down);
         press(Qt::Key_Space);
         press(Qt::Key_Down);
         press(Qt::Key_Space);

@@ -12,18 +12,23 @@
 #include "tests/support/Probe.h"
 #include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
+#include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
+#include "ui/DateTimePicker.h"
 #include "ui/TextBox.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -225,6 +230,80 @@ TEST(AccessibilityEvents, CheckedListItemsAreCheckBoxesThatReportTheirTicks)
     EXPECT_EQ(checkedReports(), 2);
     item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(doors.isItemChecked(row));
+}
+
+// Entering a list tells where the user is: the list's current item, read
+// with its check state, or the list itself where it has none. Such a list
+// gets no current item on the way in, so that Space ticks nothing unheard
+// and Down makes the first item current.
+TEST(AccessibilityEvents, EnteringAListFocusesItsCurrentItemOrTheListWithoutOne)
+{
+    RequireAccessibility();
+    UserActivityQueryForm form("Query");
+    form.Show();
+    ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
+    auto& timeCheck = *child<ui::CheckBox>(form, "StartTimeCheck");
+    click(timeCheck);
+    for (const char* name : {"DoorsBox", "StartHour"}) {
+        SCOPED_TRACE(name);
+        auto& list = *child<QListWidget>(form, name);
+        const auto focusedChild = [&]() -> std::optional<int> {
+            const auto& events = EventRecorder::events();
+            const auto focus = std::find_if(events.rbegin(), events.rend(), [&](const auto& event) {
+                return event.type == QAccessible::Focus && event.object == &list;
+            });
+            return focus == events.rend() ? std::nullopt : std::optional(focus->child);
+        };
+        EventRecorder::start();
+        list.setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(focusedChild(), -1);
+        key(Qt::Key_Space);
+        EXPECT_EQ(list.currentRow(), -1);
+        if (auto* checked = qobject_cast<ui::CheckedListBox*>(&list))
+            EXPECT_EQ(checked->checkedCount(), 0);
+        key(Qt::Key_Down);
+        EXPECT_EQ(list.currentRow(), 0);
+        key(Qt::Key_Down);
+        timeCheck.setFocus(Qt::TabFocusReason);
+        EventRecorder::start();
+        list.setFocus(Qt::BacktabFocusReason);
+        EXPECT_EQ(focusedChild(), 1);
+    }
+}
+
+// A date picker entered backwards tells a screen reader what one entered
+// forwards tells: a change of selection before the focus would be read
+// instead of the picker's caption and date.
+TEST(AccessibilityEvents, ADatePickerEnteredBackwardsIsMetAsOneEnteredForwards)
+{
+    RequireAccessibility();
+    UserActivityQueryForm form("Query");
+    form.Show();
+    ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
+    click(*child<ui::CheckBox>(form, "StartDateCheck"));
+    click(*child<ui::CheckBox>(form, "EndDateCheck"));
+    auto& start = *child<ui::DateTimePicker>(form, "StartDate");
+    auto& end = *child<ui::DateTimePicker>(form, "EndDate");
+    // What the picker tells of itself until it is focused.
+    const auto enter = [&](Qt::FocusReason reason) {
+        EventRecorder::start();
+        start.setFocus(reason);
+        std::vector<QAccessible::Event> told;
+        for (const EventRecorder::Event& event : EventRecorder::events()) {
+            if (event.object != &start && event.object != start.findChild<QLineEdit*>())
+                continue;
+            told.push_back(event.type);
+            if (event.type == QAccessible::Focus)
+                break;
+        }
+        EXPECT_EQ(start.currentSectionIndex(), 0);
+        end.setFocus(Qt::TabFocusReason);
+        return told;
+    };
+    end.setFocus(Qt::TabFocusReason);
+    const auto forwards = enter(Qt::TabFocusReason);
+    EXPECT_EQ(forwards.back(), QAccessible::Focus);
+    EXPECT_EQ(enter(Qt::BacktabFocusReason), forwards);
 }
 
 // A focused button whose caption changes is met anew by a screen reader: a

@@ -28,6 +28,12 @@ MAIN_WINDOW = [
     (pyatspi.ROLE_PUSH_BUTTON, "Create User", "Click this button to add users to the user arhives"),
     (pyatspi.ROLE_PUSH_BUTTON, "Change Administrator Password",
      "Click this button to change the administrator password"),
+    # The panels, named by their headings.
+    (pyatspi.ROLE_PANEL, "Doors", ""),
+    (pyatspi.ROLE_PANEL, "Permission Groups", ""),
+    (pyatspi.ROLE_PANEL, "Users", ""),
+    (pyatspi.ROLE_PANEL, "Project Archives", ""),
+    (pyatspi.ROLE_PANEL, "Project", ""),
 ]
 
 USER_EDITOR = [
@@ -142,6 +148,9 @@ def main():
         xdotool("key", "Tab", "Return")
 
         main_window = check_window("Trevanix - Kordex", pyatspi.ROLE_FRAME, MAIN_WINDOW)
+        # The status line, where hover help appears, is the window's status bar.
+        if not any(role == pyatspi.ROLE_STATUS_BAR for role, _, _, _ in nodes(main_window)):
+            failures.append("the main window has no status bar")
         press(main_window, "Create User")
         editor = check_window("Users - Add a New User to the System", pyatspi.ROLE_DIALOG, USER_EDITOR)
         press(editor, "Cancel")

@@ -80,6 +80,15 @@ import importlib.util
 sys.meta_path.insert(0, DebugWatch())
 """
 
+# Orca's braille log ("braille", kept as the speech log is) goes to a file
+# too: each line Orca would show on a braille display.
+BRAILLE_LOG_TO_FILE = """
+braille = logging.FileHandler(os.environ["KORDEX_BRAILLE_LOG"])
+braille.setFormatter(OneLine("%(message)s"))
+logging.getLogger("braille").addHandler(braille)
+"""
+BRAILLE_LINE = re.compile(r"^BRAILLE LINE:\s+'(.*)'$")
+
 
 # The role names a phrase is written with, and what each Orca release says
 # for them: Orca 48 says "button" where Orca 43 says "push button".
@@ -139,9 +148,11 @@ class Orca:
         python = os.path.join(work, "python")
         os.makedirs(python)
         with open(os.path.join(python, "sitecustomize.py"), "w") as customize:
-            customize.write(SPEECH_LOG_TO_FILE)
+            customize.write(SPEECH_LOG_TO_FILE + BRAILLE_LOG_TO_FILE)
         self.environment = dict(os.environ, HOME=home, SPEECHD_ADDRESS=f"unix_socket:{self.socket}",
                                 GSETTINGS_BACKEND="memory", PYTHONPATH=python, KORDEX_SPEECH_LOG=self.log)
+        self.braille_log = os.path.join(work, "braille.log")
+        self.environment["KORDEX_BRAILLE_LOG"] = self.braille_log
         for variable, folder in (("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
                                  ("XDG_CACHE_HOME", ".cache")):
             self.environment[variable] = os.path.join(home, folder)
@@ -158,7 +169,7 @@ class Orca:
         wait_for("the speech server", lambda: os.path.exists(self.socket))
         # KORDEX_ORCA_DEBUG names a file for Orca's debug log, to see why.
         debug = ["--debug-file", os.environ["KORDEX_ORCA_DEBUG"]] if os.environ.get("KORDEX_ORCA_DEBUG") else []
-        self.start([*own_process_list(), "orca", "--disable", "braille", "--disable", "braille-monitor",
+        self.start([*own_process_list(), "orca", "--enable", "braille", "--disable", "braille-monitor",
                     "--disable", "main-window", "--disable", "splash-window", *debug])
         self.expect("Screen reader on")
 
@@ -237,8 +248,13 @@ class Orca:
         for _ in range(limit):
             spoken = self.press("Tab")
             # The announcement comes in several utterances: the name, then
-            # the description.
-            poll(lambda: len(self.transcript()) - spoken >= 3, timeout=1)
+            # the description, after the key's echo (what comes before the
+            # echo may be the end of the last announcement).
+            def announced():
+                said = [line.strip().lower() for line in self.transcript()[spoken:]]
+                return any(heard(phrase.lower(), line) for line in said) or (
+                    "tab" in said and len(said) - said.index("tab") > 2)
+            poll(announced, timeout=1)
             if any(heard(phrase, line) for line in self.transcript()[spoken:]):
                 self.cursor = len(self.transcript())
                 return " ".join(self.transcript()[spoken:])
@@ -299,6 +315,56 @@ def main_window(orca):
     orca.expect("State: PERMISSIVE push button")
 
 
+def panel_move(orca):
+    """Tabbing out of the doors panel into the permission groups panel is
+    heard as a move into that panel, named by its heading."""
+    orca.tab_to("Door Information: text")
+    announced = orca.tab_to("Permission Groups editable combo box")
+    if "Permission Groups panel" not in announced:
+        raise Failure(f'the move into the permission groups panel was heard as "{announced}"')
+
+
+def control_at(role, name):
+    """The screen centre of the main window's control with that role and name."""
+    import pyatspi
+
+    def find():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "Kordex":
+                found = pyatspi.findDescendant(app, lambda node: node.getRole() == role and node.name == name)
+                if found is not None:
+                    return found.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return None
+
+    extents = poll(find, 10, interval=0.2, ignoring=(Exception,))
+    if extents is None:
+        raise Failure(f'no "{name}" on the accessibility bus')
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def read_status_bar(orca, help_text):
+    """Orca's read-status-bar command (Orca+KP_Enter, twice) until it reads
+    help_text: the hover help appears once the pointer has come to rest."""
+    for _ in range(10):
+        key("Insert+KP_Enter", "Insert+KP_Enter")
+        try:
+            orca.expect(help_text, timeout=2)
+            return
+        except Failure:
+            pass
+    raise Failure(f'the status bar never read "{help_text}"')
+
+
+def status_bar(orca):
+    """Hover help shows in the main window's status line, which Orca's
+    read-status-bar command finds and reads."""
+    import pyatspi
+    x, y = control_at(pyatspi.ROLE_PUSH_BUTTON, "Create User")
+    xdotool("mousemove", x, y)
+    read_status_bar(orca, "Click this button to add users to the user arhives")
+    xdotool("mousemove", 1, 1)
+
+
 def user_editor(orca):
     orca.tab_to("Create User push button")
     key("space")
@@ -307,9 +373,9 @@ def user_editor(orca):
     key("space")
     orca.expect("checked")
     orca.tab_to("Group Memberships:")
-    # The focus rests on the first group; Down moves to the second.
+    # The list is entered with no current group; Down moves to the first.
     key("Down")
-    orca.expect("Group2 check box not checked")
+    orca.expect("Group1 check box not checked")
     key("space")
     orca.expect("checked")
     key("space")
@@ -365,6 +431,121 @@ def activity_query(orca):
     orca.expect("Trevanix - Kordex frame")
 
 
+def braille_lines(orca):
+    try:
+        with open(orca.braille_log, errors="replace") as log:
+            return [match.group(1) for match in map(BRAILLE_LINE.search, log) if match]
+    except FileNotFoundError:
+        return []
+
+
+def expect_braille(orca, *parts, timeout=15):
+    """Waits for a braille line that holds every part, in this order."""
+    def shown():
+        return any(re.search(".*".join(map(re.escape, parts)), line) for line in braille_lines(orca))
+    if not poll(shown, timeout, interval=0.1):
+        raise Failure(f"no braille line held {parts}; the last: {braille_lines(orca)[-5:]}")
+
+
+def braille_captions(orca):
+    """The braille line of a list holds its caption, also where the caption
+    is shared with an enabling check box or names the list with a part."""
+    orca.tab_to("Clear Archives push button")
+    key("space")
+    orca.expect("Project Archives - Clear User Activity Archives dialog")
+    for check, list_caption in (("Group Memberships: check box not checked", ("Group Memberships:", "list")),
+                                ("Start Time: check box not checked", ("Start Time: hour", "list"))):
+        orca.tab_to(check)
+        key("space")
+        orca.expect("checked")
+        orca.tab_to(list_caption[0])
+        expect_braille(orca, *list_caption)
+    orca.tab_to("Start Date: check box not checked")
+    key("space")
+    orca.expect("checked")
+    orca.tab_to("Start Date:")
+    expect_braille(orca, "Start Date:", "day")
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
+def braille_password(orca):
+    """A password box's braille line shows a mask for each character typed."""
+    orca.tab_to("Change Administrator Password push button")
+    key("space")
+    orca.expect("Project - Password Change dialog", "Current Password: password text")
+    type_password(orca, PASSWORDS[0])
+    expect_braille(orca, "Current Password:", "*" * len(PASSWORDS[0]))
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
+def list_entry(orca):
+    """Entering a list says where in it the user is: a list without a current
+    item is entered with none, so that Down lands on the first item; one
+    with a current item is entered on it, heard with its check state."""
+    orca.tab_to("Query Archives push button")
+    key("space")
+    # The dialog opens in the doors list, which has no current item yet.
+    orca.expect("Project Archives - User Activity Query dialog", "Doors:", "list")
+    key("Down")
+    orca.expect("Door1 check box not checked")
+    key("space")
+    orca.expect("checked")
+    orca.press("Tab")
+    key("shift+Tab")
+    orca.expect("Door1 check box checked")
+    orca.tab_to("Start Time: check box not checked")
+    key("space")
+    orca.expect("checked")
+    announced = orca.tab_to("Start Time: hour")
+    if not re.search(r"List with \d+ items", announced):
+        raise Failure(f'the hour list was entered without its size: "{announced}"')
+    key("Down")
+    orca.expect("00")
+    orca.press("Tab")
+    key("shift+Tab")
+    orca.expect("Start Time: hour", "00")
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
+def date_backwards(orca):
+    """Shift+Tab into a date picker reads its caption and its whole date, as
+    Tab does."""
+    orca.tab_to("Query Archives push button")
+    key("space")
+    orca.expect("Project Archives - User Activity Query dialog")
+    for check in ("Start Date: check box not checked", "End Date: check box not checked"):
+        orca.tab_to(check)
+        key("space")
+        orca.expect("checked")
+    orca.tab_to("End Date:")
+    spoken = len(orca.transcript())
+    key("shift+Tab")
+    orca.expect("Start Date:")
+    heard = " ".join(orca.transcript()[spoken:])
+    if not re.search("Start Date: " + WHOLE_DATE.pattern, heard):
+        raise Failure(f'Shift+Tab into the start date was heard as "{heard}"')
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
+def never_brailled(orca):
+    secrets = re.compile("|".join(rf"\b{re.escape(secret)}\b" for secret in (WRONG_PASSWORD,) + PASSWORDS),
+                         re.IGNORECASE)
+    lines = braille_lines(orca)
+    if not lines:
+        raise Failure("Orca showed no braille line")
+    for line in lines:
+        if secrets.search(line):
+            raise Failure(f'a password was shown in braille: "{line}"')
+
+
 def never_spoken(orca):
     spoken = orca.transcript()
     for start, password in orca.typed:
@@ -394,7 +575,9 @@ def main():
             config = os.path.join(work, "kordex-config")
             os.makedirs(config)
             orca.processes.append(subprocess.Popen([program], env=program_environment(config)))
-            for case in (login, main_window, user_editor, password_change, activity_query, never_spoken):
+            for case in (login, main_window, panel_move, status_bar, user_editor, password_change, activity_query,
+                         braille_captions, braille_password, list_entry, date_backwards, never_spoken,
+                         never_brailled):
                 print(f"screen_reader: {case.__name__}", flush=True)
                 case(orca)
         except Failure as failure:
