@@ -210,9 +210,9 @@ TEST(DesktopFont, Qt6ctsFifteenPointFontReachesNoControlOfAForm)
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORMTHEME", "qt6ct");
-    // The test program gives itself an empty configuration home; qt6ct reads
-    // the system's folders after it.
-    environment.insert("XDG_CONFIG_DIRS", configDirs.path());
+    // The test program gives itself a configuration home of its own, into
+    // which it takes these settings.
+    environment.insert("KORDEX_DESKTOP_CONFIG", configDirs.path());
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Qt6ctDesktop.*"});
     ASSERT_TRUE(child.waitForFinished(120000));

@@ -1,12 +1,9 @@
+#include "tests/support/ConfigHome.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,17 +19,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QTemporaryDir scratch;
-    const QString config = scratch.filePath(QStringLiteral("config"));
-    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
-    // A run may bring settings of its own (the colour scheme a platform
-    // theme reads there): the files under KORDEX_DESKTOP_CONFIG.
-    if (const QString own = qEnvironmentVariable("KORDEX_DESKTOP_CONFIG"); !own.isEmpty()) {
-        for (QDirIterator file(own, QDir::Files, QDirIterator::Subdirectories); file.hasNext();) {
-            const QString target = config + QDir(own).relativeFilePath(file.next()).prepend(u'/');
-            QDir().mkpath(QFileInfo(target).path());
-            QFile::copy(file.filePath(), target);
-        }
-    }
+    Kordex::test::startConfigHome(scratch.filePath(QStringLiteral("config")));
     qunsetenv("KORDEX_INITIAL_PASSWORD");
 
     QApplication app(argc, argv);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QVersionNumber>
 
 #include <gtest/gtest.h>
 
@@ -169,11 +170,12 @@ TEST_F(StoreFormatTest, ADataOrFolderThatDoesNotReachTheDiskIsReported)
     }
 }
 
-// Why the store writes its file itself: QSaveFile (Qt 6.4.2) commits a file
+// Why the store writes its file itself: QSaveFile of Qt 6.4.2 commits a file
 // whose write was cut short, as on a full disk, in place of the old one and
-// reports success. Once this fails, Qt reports the short write and the
-// store's durable write may be left to QSaveFile again.
-TEST_F(StoreFormatTest, PlainQtSaveFileCommitsAFileCutShortInPlaceOfTheOld)
+// reports success; Qt 6.8.2 refuses that commit. One binary serves both, so
+// the store keeps its own write while it runs on a Qt before 6.8; once no
+// such Qt is left, its durable write may be left to QSaveFile again.
+TEST_F(StoreFormatTest, PlainQtSaveFileCommitsAFileCutShortInPlaceOfTheOldBefore68)
 {
     const QString target = root.filePath("plain");
     const QByteArray old = "previous content\n";
@@ -200,8 +202,12 @@ TEST_F(StoreFormatTest, PlainQtSaveFileCommitsAFileCutShortInPlaceOfTheOld)
     const QByteArray now = result.readAll();
     std::cout << "Qt " << qVersion() << ": write " << written << " of " << line.size() << ", commit " << committed
               << ", the file now holds " << now.size() << " bytes\n";
-    EXPECT_TRUE(committed && now.size() < line.size())
-        << "QSaveFile no longer commits a file cut short: storeFiles::replaceDurably may leave its write to it";
+    const bool cutShortCommitted = committed && now.size() < line.size();
+    if (QVersionNumber::fromString(QString::fromLatin1(qVersion())) < QVersionNumber(6, 8))
+        EXPECT_TRUE(cutShortCommitted)
+            << "QSaveFile no longer commits a file cut short: storeFiles::replaceDurably may leave its write to it";
+    else
+        EXPECT_FALSE(cutShortCommitted) << "QSaveFile commits a file cut short again";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "tests/support/ConfigHome.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 
@@ -8,7 +9,7 @@
 #include <gtest/gtest.h>
 
 // Every test program runs on Qt's offscreen platform with one 1920 x 1080
-// screen at 96 DPI, and with its own empty configuration folder.
+// screen at 96 DPI, and with a configuration folder of its own.
 int main(int argc, char** argv)
 {
     QTemporaryDir scratch;
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     config.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
+    Kordex::test::startConfigHome(scratch.filePath(QStringLiteral("config")));
     qunsetenv("KORDEX_INITIAL_PASSWORD");
 
     QApplication app(argc, argv);
