@@ -202,8 +202,8 @@ void FormBase::showWindow()
     prepareFirstShow();
     if (settings_.windowState == FormWindowState::Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    applyFixedBorder();
     (void)winId();
+    applyFixedBorder();
     if (windowTitle().isEmpty())
         ShowEmptyTitle(*this);
     if (!settings_.showInTaskbar)
@@ -392,7 +392,10 @@ void FormBase::applyFixedBorder()
         // allows no other height short of the largest an X window can have. Not
         // while mutter still holds the window maximised: Qt resizes a window
         // to its new maximum, and mutter would restore it (askForDesignSize).
-        if (fitsInside && WindowManagerIsMutter() && !MaximisedOnServer(*this).value_or(false)) {
+        // Decided once the window exists, which showWindow sees to: the
+        // server holds no hints of a window before.
+        if (fitsInside && testAttribute(Qt::WA_WState_Created) && WindowManagerIsMutter() &&
+            !MaximisedOnServer(*this).value_or(false)) {
             // The largest size of an X window; Qt 6.4.2 writes no larger one.
             constexpr int LargestHeight = 32767;
             setMaximumSize(design.width(), LargestHeight);
