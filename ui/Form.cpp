@@ -185,10 +185,36 @@ bool FormBase::frameCentredOnServer() const
     return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
 }
 
+void FormBase::centreOverOwner()
+{
+    // The window system chooses where a dialog opens, but not every window
+    // manager puts it over its owner: fluxbox and xfwm4 put a window that
+    // names no place of its own at the top left of the free space, away from
+    // its owner. So the frame is asked for centred over the owner's frame, as
+    // Qt places a QDialog, its frame taken to be as wide as the owner's, and
+    // kept within the owner's screen.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    const QRect ownerFrame = owner->frameGeometry();
+    const QMargins frame(owner->geometry().left() - ownerFrame.left(), owner->geometry().top() - ownerFrame.top(),
+                         ownerFrame.right() - owner->geometry().right(),
+                         ownerFrame.bottom() - owner->geometry().bottom());
+    QRect outer(QPoint(), size().grownBy(frame));
+    outer.moveCenter(ownerFrame.center());
+    const QRect area = owner->screen()->availableGeometry();
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width() + 1)));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() - outer.height() + 1)));
+    // A window's place is its frame's.
+    move(outer.topLeft());
+}
+
 void FormBase::prepareFirstShow()
 {
     if (settings_.startPosition == StartPosition::CenterScreen)
         centreOnScreen();
+    else
+        centreOverOwner();
     Accessibility::RefreshDescriptions(*this);
     std::vector<QWidget*> chain;
     appendFocusChain(clientArea(), chain);

@@ -99,6 +99,7 @@ private:
     void prepareFirstShow();
     void showWindow();
     void centreOnScreen();
+    void centreOverOwner();
     bool frameCentredOnServer() const;
     void enableAutoScroll();
     void applyAnchors();

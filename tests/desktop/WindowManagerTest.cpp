@@ -6,6 +6,7 @@
 #include "ui/TextBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
@@ -589,6 +590,47 @@ TEST(Modality, AModalDialogIsOwnedAndItsOwnerTakesNoRealClick)
     });
     EXPECT_EQ(dialog.ShowDialog(&owner), DialogResult::Cancel);  // the close box
     EXPECT_EQ(dialog.clicks, 1);
+    owner.Close();
+}
+
+// A dialog opens over its owner, as a plain Qt dialog does, wherever the
+// owner lies: fluxbox puts a window that names no place of its own at the
+// top left of the screen, and a dialog there opened away from its owner.
+TEST(WindowManagerTest, AnOwnedDialogOpensOverItsOwner)
+{
+    if (tiles())
+        GTEST_SKIP() << windowManager().toStdString() << " floats dialogs where it chooses";
+    CaptionForm owner("Owner", {700, 500});
+    owner.Show();
+    ASSERT_TRUE(waitFor([&] { return owner.isActiveWindow() && placedAsQtBelieves(owner); }));
+    // Away from the top left, wholly on the screen.
+    const QRect area = owner.screen()->availableGeometry();
+    const QPoint place = area.topLeft() + QPoint(area.width() - 760, area.height() - 560);
+    owner.move(place);
+    ASSERT_TRUE(waitFor([&] { return x11::frameRect(owner).topLeft() != QPoint() && placedAsQtBelieves(owner) &&
+                                     owner.pos() == place; }));
+    const QPoint ownerCentre = doubleCentre(x11::frameRect(owner));
+
+    QDialog plain(&owner);
+    plain.resize(300, 200);
+    plain.show();
+    ASSERT_TRUE(waitFor([&] { return plain.isActiveWindow() && placedAsQtBelieves(plain); }));
+    const QPoint plainOffset = doubleCentre(x11::frameRect(plain)) - ownerCentre;
+    plain.close();
+
+    CaptionForm dialog("Dialog");
+    QPoint offset;
+    test::onNextDialog<CaptionForm>([&](CaptionForm& shown) {
+        const auto close = qScopeGuard([&] { shown.Close(); });
+        ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow() && placedAsQtBelieves(shown); }));
+        offset = doubleCentre(x11::frameRect(shown)) - ownerCentre;
+    });
+    dialog.ShowDialog(&owner);
+    std::printf("a dialog's centre off its owner's under %s: %.1f, %.1f px (a plain Qt dialog's %.1f, %.1f px)\n",
+                qPrintable(windowManager()), offset.x() / 2.0, offset.y() / 2.0, plainOffset.x() / 2.0,
+                plainOffset.y() / 2.0);
+    EXPECT_LE(std::abs(offset.x()), 2);
+    EXPECT_LE(std::abs(offset.y()), 2);
     owner.Close();
 }
 
