@@ -266,10 +266,12 @@ DialogResult FormBase::ShowDialog(QWidget* owner)
         modalLoop_ = nullptr;
     }
     // The caller owns the form again, whatever became of the owner, and the
-    // owner is the active window again, as a window manager would make it.
+    // owner is the active window again, as a window manager would make it:
+    // unless the user went to another program meanwhile (a dialog whose work
+    // takes a moment), whose keyboard it is then.
     QPointer<QWidget> ownerWindow = owner ? owner->window() : nullptr;
     setParent(nullptr, ownFlags);
-    if (ownerWindow && ownerWindow->isVisible())
+    if (ownerWindow && ownerWindow->isVisible() && !KeyboardHeldByAnotherProgram())
         ownerWindow->activateWindow();
     return dialogResult_ == DialogResult::None ? DialogResult::Cancel : dialogResult_;
 }

@@ -392,6 +392,31 @@ bool announcesMutter(xcb_connection_t* c)
 }
 }  // namespace
 
+bool KeyboardHeldByAnotherProgram()
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_window_t root = rootWindow(c);
+    // Both asked at once: one round trip.
+    const xcb_get_input_focus_cookie_t focusAsked = xcb_get_input_focus(c);
+    const xcb_get_property_cookie_t managerAsked =
+        xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1);
+    const Freed<xcb_get_input_focus_reply_t> focus{xcb_get_input_focus_reply(c, focusAsked, nullptr)};
+    const Freed<xcb_get_property_reply_t> manager{xcb_get_property_reply(c, managerAsked, nullptr)};
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root)
+        return false;
+    // Every window of a client has an id from the client's own range.
+    const auto client = [setup](xcb_window_t window) { return window & ~setup->resource_id_mask; };
+    if (client(focus->focus) == setup->resource_id_base)
+        return false;
+    if (manager && manager->format == 32 && xcb_get_property_value_length(manager.reply) == 4 &&
+        client(*static_cast<const xcb_window_t*>(xcb_get_property_value(manager.reply))) == client(focus->focus))
+        return false;
+    return true;
+}
+
 void KeepOffTaskBar(QWidget& window)
 {
     xcb_connection_t* const c = connection();

@@ -64,6 +64,12 @@ std::optional<bool> MaximisedOnServer(const QWidget& window);
 // and maximum sizes differ.
 bool WindowManagerIsMutter();
 
+// Whether another program holds the keyboard now: the X server's input
+// focus lies in a window of another client than this program and the window
+// manager (whose own windows hold it while it hands the focus on). False
+// where nobody holds it, and on other platforms.
+bool KeyboardHeldByAnotherProgram();
+
 // Keeps a created window that is about to be shown out of task bars and
 // pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER). A window manager drops
 // the states of a window it no longer shows, so this goes before every show.

@@ -1,12 +1,17 @@
 #include "app/PasswordForm.h"
+#include "dialogs/ChangePasswordForm.h"
 #include "mainwindow/Main.h"
 #include "tests/support/Probe.h"
 #include "tests/support/RealInput.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
 #include "ui/TextBox.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
@@ -15,8 +20,16 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 namespace Kordex {
 namespace {
@@ -632,6 +645,167 @@ TEST(WindowManagerTest, AnOwnedDialogOpensOverItsOwner)
     EXPECT_LE(std::abs(offset.x()), 2);
     EXPECT_LE(std::abs(offset.y()), 2);
     owner.Close();
+}
+
+// Another program on the same desktop: a window of its own connection, which
+// takes the keyboard as a user switching to it gives it (by a task bar's
+// request to activate it).
+class OtherProgram {
+public:
+    OtherProgram() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        root_ = screen->root;
+        window_ = xcb_generate_id(c_);
+        const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, root_, 40, 40, 240, 120, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+                          values);
+        const char title[] = "Another program";
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            uint32_t(std::strlen(title)), title);
+        xcb_map_window(c_, window_);
+        xcb_flush(c_);
+    }
+    ~OtherProgram() { xcb_disconnect(c_); }
+
+    xcb_window_t window() const { return window_; }
+
+    xcb_window_t focus()
+    {
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+        std::free(reply);
+        return focus;
+    }
+
+    void askToBeActivated()
+    {
+        xcb_intern_atom_reply_t* active =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window_;
+        message.type = active ? active->atom : XCB_NONE;
+        message.data.data32[0] = 2;  // a pager or task bar: the user's choice
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        std::free(active);
+        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c_);
+    }
+
+    // Polls, off the program's thread, until condition holds or the time is up.
+    template <class Condition>
+    bool await(Condition condition, std::chrono::milliseconds within)
+    {
+        const auto end = std::chrono::steady_clock::now() + within;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    xcb_window_t window_;
+};
+
+// The window the X server sends the keys to now.
+xcb_window_t inputFocus()
+{
+    xcb_connection_t* const c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_input_focus_reply_t* const focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t held = focus ? focus->focus : XCB_NONE;
+    std::free(focus);
+    return held;
+}
+
+// The user confirms the password change, whose work takes a moment, and goes
+// to another program at once: once the change is done, the keyboard stays
+// there. The change is held up by the store's lock, which the other program's
+// side holds until the switch has happened, so the switch falls inside it.
+TEST(KeyboardHandBack, NotTakenBackFromAnotherProgramTheUserWentTo)
+{
+    test::TemporaryConfigHome home;
+    Main main;
+    main.Show();
+    ASSERT_TRUE(waitFor([&] { return main.isActiveWindow() && main.isMaximized(); }));
+    OtherProgram other;
+
+    // The store's lock, as another Kordex window holds it during its change.
+    const QString folder = QFileInfo(home.store().filePath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray lockPath = QFile::encodeName(folder + "/.administrator-password.lock");
+    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    std::atomic<xcb_window_t> dialogWindow{XCB_NONE};
+    std::atomic<bool> confirming{false};
+    std::atomic<bool> switched{false};
+    std::thread user([&] {
+        // Once Yes is pressed and the dialog has the keyboard back, the user
+        // goes to the other program; then the lock goes, and the change ends.
+        const bool back = other.await([&] { return confirming && other.focus() == dialogWindow; },
+                                      std::chrono::milliseconds(1500));
+        if (back) {
+            other.askToBeActivated();
+            switched = other.await([&] { return other.focus() == other.window(); }, std::chrono::milliseconds(1500));
+        }
+        ::unlink(lockPath.constData());
+        ::close(lock);
+    });
+
+    bool closed = false;
+    test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& dialog) {
+        dialogWindow = xcb_window_t(dialog.winId());
+        ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow() && inputFocus() == dialogWindow; }));
+        const auto typeInto = [](ui::TextBox* box, const QString& text) {
+            x11::movePointer(*box);
+            x11::clickButton();
+            ASSERT_TRUE(waitFor([&] { return box->editor()->hasFocus(); }));
+            x11::typeText(text);
+            ASSERT_TRUE(waitFor([&] { return box->text() == text; }));
+        };
+        typeInto(test::child<ui::TextBox>(dialog, "CurrentPasswordBox"), "admin");
+        typeInto(test::child<ui::TextBox>(dialog, "NewPasswordBox"), "kapı-2027");
+        typeInto(test::child<ui::TextBox>(dialog, "NewPasswordConfirmationBox"), "kapı-2027");
+        // Yes by a real key once the question has the keyboard.
+        auto* answer = new QTimer(&dialog);
+        QObject::connect(answer, &QTimer::timeout, answer, [&, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow() || inputFocus() != xcb_window_t(box->winId()))
+                return;
+            answer->stop();
+            confirming = true;
+            x11::pressKeys({"Return"});
+        });
+        answer->start(20);
+        QObject::connect(&dialog, &ui::FormBase::Closed, &dialog, [&] { closed = true; });
+        x11::movePointer(*test::child<ui::Button>(dialog, "ConfirmationButton"));
+        x11::clickButton();
+    });
+    x11::movePointer(*test::child<ui::Button>(main, "ChangePasswordButton"));
+    x11::clickButton();
+    const bool done = waitFor([&] { return closed; }, 15000);
+    user.join();
+    ASSERT_TRUE(done) << "the change did not end";
+    ASSERT_TRUE(switched) << "the other program did not get the keyboard during the change";
+    EXPECT_EQ(home.store().check("kapı-2027"), AdministratorPassword::Verdict::Matches);
+
+    // Whatever the program asked of the window manager has been handled once
+    // a request of the test's own, sent after it, has been answered.
+    QCoreApplication::processEvents();
+    xcb_flush(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+    ASSERT_TRUE(ManagerFence().pass());
+    EXPECT_EQ(other.focus(), other.window()) << "the keyboard was taken back from the other program";
+    EXPECT_FALSE(main.isActiveWindow());
+    main.Close();
 }
 
 }  // namespace
