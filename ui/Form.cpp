@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QPointer>
 #include <QScreen>
@@ -147,6 +148,16 @@ bool FormBase::loadOnce()
     return !closed_;
 }
 
+namespace {
+// The monitor that holds the middle of a place on the screen; Qt learns a
+// window's monitor only after it has moved there.
+QScreen* monitorHolding(const QRect& place)
+{
+    QScreen* monitor = QGuiApplication::screenAt(place.center());
+    return monitor ? monitor : QGuiApplication::primaryScreen();
+}
+}  // namespace
+
 void FormBase::centreOnScreen()
 {
     // The whole frame is centred, title bar and borders included. Qt 6.4.2's
@@ -155,10 +166,17 @@ void FormBase::centreOnScreen()
     // mapped (kwin) is asked to keep the frame's centre where the window's
     // was asked for (showWindow); one that does not even do that has the
     // window moved once the frame is known.
+    // First on the monitor the user is at, the one that holds the pointer,
+    // as a plain Qt dialog opens; the pointer is asked only where there are
+    // several monitors. Once shown, on the monitor it is on.
+    QScreen* target = isVisible() ? monitorHolding(geometry()) : QGuiApplication::primaryScreen();
+    if (!isVisible() && target->virtualSiblings().size() > 1)
+        if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos()))
+            target = pointed;
     const std::optional<QMargins> known = FrameExtents(*this);
     const QMargins frame = known.value_or(QMargins());
     QRect outer(QPoint(), size().grownBy(frame));
-    outer.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    outer.moveCenter(target->availableGeometry().center());
     setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
     centresFrameOnMapping_ = !known && !isVisible();
     if (!known && !frameWatch_) {
@@ -179,7 +197,7 @@ bool FormBase::frameCentredOnServer() const
         return false;
     // Twice the centres, in whole pixels: within the pixel that halving a
     // frame's odd size costs.
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = monitorHolding(*frame)->availableGeometry();
     const QPoint offset = QPoint(2 * frame->x() + frame->width(), 2 * frame->y() + frame->height()) -
                           QPoint(2 * area.x() + area.width(), 2 * area.y() + area.height());
     return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;

@@ -8,6 +8,7 @@
 #include "ui/TextBox.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QMessageBox>
@@ -805,6 +806,72 @@ TEST(KeyboardHandBack, NotTakenBackFromAnotherProgramTheUserWentTo)
     ASSERT_TRUE(ManagerFence().pass());
     EXPECT_EQ(other.focus(), other.window()) << "the keyboard was taken back from the other program";
     EXPECT_FALSE(main.isActiveWindow());
+    main.Close();
+}
+
+// With several monitors (desktop-session --monitor), the login opens centred
+// on the one that holds the pointer, with the pointer on each in turn, as a
+// plain Qt dialog opens on it; the main window then maximises over one
+// monitor, and a dialog opens over it on the same monitor.
+TEST(SeveralMonitors, TheLoginOpensOnTheMonitorThatHoldsThePointer)
+{
+    const QList<QScreen*> monitors = QGuiApplication::screens();
+    if (monitors.size() < 2)
+        GTEST_SKIP() << "one monitor only";
+    for (QScreen* monitor : monitors) {
+        SCOPED_TRACE(monitor->name().toStdString());
+        const QRect area = monitor->availableGeometry();
+        x11::movePointer(area.topLeft() + QPoint(40, 40));
+        ASSERT_TRUE(waitFor([&] { return QGuiApplication::screenAt(QCursor::pos()) == monitor; }));
+
+        QDialog plain;
+        plain.resize(456, 173);
+        plain.show();
+        ASSERT_TRUE(waitFor([&] { return plain.isActiveWindow() && placedAsQtBelieves(plain); }));
+        const bool plainThere = area.contains(x11::frameRect(plain));
+        plain.close();
+
+        PasswordForm form;
+        QPoint offset{-1000, -1000};
+        QRect frame;
+        test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
+            waitFor([&] {
+                frame = x11::frameRect(dialog);
+                offset = doubleCentre(frame) - doubleCentre(area);
+                return dialog.isActiveWindow() && std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
+            });
+            dialog.Close();
+        });
+        form.ShowDialog();
+        std::printf("the login on %s (%dx%d at %d,%d; a plain Qt dialog %s): frame at %d,%d, centre off by "
+                    "%.1f, %.1f px\n",
+                    qPrintable(monitor->name()), area.width(), area.height(), area.x(), area.y(),
+                    plainThere ? "there too" : "elsewhere", frame.x(), frame.y(), offset.x() / 2.0,
+                    offset.y() / 2.0);
+        EXPECT_LE(std::abs(offset.x()), 2);
+        EXPECT_LE(std::abs(offset.y()), 2);
+    }
+
+    Main main;
+    main.Show();
+    ASSERT_TRUE(waitFor([&] {
+        const QRect frame = x11::frameRect(main);
+        return main.isMaximized() && std::any_of(monitors.begin(), monitors.end(), [&](QScreen* monitor) {
+            return frame == monitor->availableGeometry();
+        });
+    })) << "not maximised over one monitor: frame " << x11::frameRect(main).width() << "x"
+        << x11::frameRect(main).height() << " at " << x11::frameRect(main).x() << "," << x11::frameRect(main).y()
+        << ", state " << qPrintable(x11::windowProperty(main, "_NET_WM_STATE"));
+    const QRect mainArea = main.screen()->availableGeometry();
+    CaptionForm dialog("Dialog");
+    QRect dialogFrame;
+    test::onNextDialog<CaptionForm>([&](CaptionForm& shown) {
+        const auto close = qScopeGuard([&] { shown.Close(); });
+        ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow() && placedAsQtBelieves(shown); }));
+        dialogFrame = x11::frameRect(shown);
+    });
+    dialog.ShowDialog(&main);
+    EXPECT_TRUE(mainArea.contains(dialogFrame)) << "the dialog opened off its owner's monitor";
     main.Close();
 }
 
