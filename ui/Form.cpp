@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,6 +23,9 @@
 namespace Kordex::ui {
 
 namespace {
+// How often the end of a border drag is looked for while one lasts.
+constexpr int DragEndPollMs = 50;
+
 int anchoredShift(int change, bool centred)
 {
     return centred ? change / 2 : 0;
@@ -324,8 +328,63 @@ void FormBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     applyAnchors();
-    if (keepsDesignSize() && size() != size().boundedTo(restoredSize()))
+    if (!keepsDesignSize())
+        return;
+    if (size() != size().boundedTo(restoredSize()))
         takeBackSize();
+    if (event->oldSize() == size())
+        return;
+    // A size the window manager gives while a button is held is a border
+    // drag's, enlarging or shrinking, and wants undoing once the drag ends.
+    // xfwm4 and marco ignore a size asked for during the drag and, at the
+    // release, keep the size of its last step: 1192 x 766 became
+    // 1312 x 886 under xfwm4 in an outward drag of 8 steps 0.1 s apart. A
+    // smaller size given without a drag is the manager's, fitting the window
+    // into a small screen.
+    if (dragEnd_)
+        return;
+    if (PointerButtonHeld().value_or(false))
+        awaitDragEnd(event->oldSize());
+    else if (shrunkPastFitting())
+        // A manager that draws only an outline during the drag resizes at
+        // the release (fluxbox: 1192 x 766 became 915 x 617 on a small
+        // screen).
+        QMetaObject::invokeMethod(this, [this] {
+            if (keepsDesignSize() && shrunkPastFitting())
+                AskForSizeOnServer(*this, restoredSize());
+        }, Qt::QueuedConnection);
+}
+
+bool FormBase::shrunkPastFitting() const
+{
+    // A manager fitting the window into the work area leaves it as large as
+    // the room there; the room is only estimated (the frame may be unknown
+    // yet), hence the slack.
+    constexpr int FittingSlack = 40;
+    const QSize fitted = restoredSize();
+    return size().width() < fitted.width() - FittingSlack || size().height() < fitted.height() - FittingSlack;
+}
+
+void FormBase::awaitDragEnd(QSize before)
+{
+    // The size before the drag: on a small screen, some managers (openbox)
+    // leave a restored window its design size past the work area.
+    const QSize design(settings_.clientSize.width, settings_.clientSize.height);
+    const QSize wanted = before.isValid() ? before.boundedTo(design) : restoredSize();
+    // The X server tells the buttons' state, but sends this program no
+    // event of their release while the window manager holds the pointer.
+    dragEnd_ = new QTimer(this);
+    connect(dragEnd_, &QTimer::timeout, this, [this, wanted] {
+        if (PointerButtonHeld().value_or(false))
+            return;
+        dragEnd_->deleteLater();
+        dragEnd_ = nullptr;
+        // Asked of the server: a size taken back during the drag is Qt's
+        // idea already, though the manager kept the drag's.
+        if (keepsDesignSize())
+            AskForSizeOnServer(*this, wanted);
+    });
+    dragEnd_->start(DragEndPollMs);
 }
 
 void FormBase::takeBackSize()

@@ -329,6 +329,37 @@ std::optional<QPoint> PointerOnWindow(const QWidget& window)
     return at;
 }
 
+std::optional<bool> PointerButtonHeld()
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return std::nullopt;
+    const Freed<xcb_query_pointer_reply_t> pointer{
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr)};
+    if (!pointer)
+        return std::nullopt;
+    constexpr uint16_t AnyButton = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3 |
+                                   XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
+    return (pointer->mask & AnyButton) != 0;
+}
+
+void AskForSizeOnServer(QWidget& window, QSize size)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created)) {
+        window.resize(size);
+        return;
+    }
+    const auto id = xcb_window_t(window.winId());
+    const Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)};
+    const QSize wanted = (QSizeF(size) * window.devicePixelRatioF()).toSize();
+    if (!geometry || QSize(geometry->width, geometry->height) == wanted)
+        return;
+    const uint32_t values[] = {uint32_t(wanted.width()), uint32_t(wanted.height())};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(c);
+}
+
 namespace {
 // The window's _NET_WM_STATE as the X server holds it now.
 std::vector<xcb_atom_t> netWmStates(xcb_connection_t* c, xcb_window_t id)

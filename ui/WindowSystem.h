@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -53,6 +54,16 @@ void ShowEmptyTitle(QWidget& window);
 // does not always learn where a window manager placed a window (seen under
 // icewm). On other platforms, Qt's answer.
 std::optional<QPoint> PointerOnWindow(const QWidget& window);
+
+// Whether a pointer button is held down now, as the X server tells also
+// while another client (the window manager, during a border drag) holds the
+// pointer; nothing on other platforms.
+std::optional<bool> PointerButtonHeld();
+
+// Asks the window manager for this size of a shown window's client area,
+// where the X server holds another; Qt 6.4.2 asks nothing where its own idea
+// of the size is that one already. Elsewhere asks Qt.
+void AskForSizeOnServer(QWidget& window, QSize size);
 
 // Whether the X server holds the window maximised both ways now; nothing on
 // other platforms.

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 #include <QResizeEvent>
@@ -357,43 +358,69 @@ QString sizesText(const QList<QSize>& sizes)
 struct CornerDrag {
     QList<QSize> frameSizes;
     bool pointerHeldElsewhere = false;
+    QElapsedTimer sinceRelease;
+    // False where the corner lies off the screen, out of a user's reach.
+    bool pressed = false;
 };
 
-// Drags the bottom right corner of a window's frame down and right as a hand
-// does, step by step, each step once the window manager had handled it (and,
+// Whether a corner drag of a window's frame has room to go outward on the
+// screen, down and right; otherwise it goes inward.
+QPoint dragStep(const QWidget& window)
+{
+    constexpr int Step = 15;
+    const QRect frame = x11::frameRect(window);
+    const QRect area = window.screen()->availableGeometry();
+    return area.contains(frame.bottomRight() + QPoint(8 * Step, 8 * Step)) ? QPoint(Step, Step) : QPoint(-Step, -Step);
+}
+
+// Drags the bottom right corner of a window's frame by 8 steps as a hand
+// does, about 0.1 s apart, each once the window manager had handled it (and,
 // where asked, once the window had taken a new size).
-CornerDrag dragCorner(const QWidget& window, bool waitForEachSize = false)
+CornerDrag dragCorner(const QWidget& window, QPoint step, bool waitForEachSize = false)
 {
     ManagerFence fence;
     const QRect client = x11::clientRect(window);
     const QRect frame = x11::frameRect(window);
-    // Just outside the client area, into the frame's visible border as far
-    // as 2 px: mutter takes a press for a resize only within 2 px of the
-    // client's edge, though its invisible border reaches 10 px further; kwin's
-    // frame has no side or bottom border, and takes a press just beyond it.
+    // Where a user takes the corner: 2 px inside the frame as drawn (the
+    // client and the extents the manager announces; marco's frame window
+    // reaches 10 px further, invisibly). mutter takes a press for a resize
+    // only within 2 px of the client's edge, and kwin's frame has no side or
+    // bottom border and takes a press just beyond the client: there the
+    // press goes just outside the client area, into the frame's visible
+    // border as far as 2 px.
     const QStringList extents = x11::windowProperty(window, "_NET_FRAME_EXTENTS").split(", ");
-    const auto intoBorder = [&](int side) {
-        return std::clamp((extents.value(side).toInt() + 1) / 2, 1, 2);
-    };
-    const QPoint corner = client.bottomRight() + QPoint(intoBorder(1), intoBorder(3));  // right, bottom
+    const QPoint border(extents.value(1).toInt(), extents.value(3).toInt());  // right, bottom
+    QPoint corner = client.bottomRight() + border - QPoint(2, 2);
+    if (windowManager() == "mutter" || windowManager() == "kwin_x11") {
+        const auto intoBorder = [](int width) { return std::clamp((width + 1) / 2, 1, 2); };
+        corner = client.bottomRight() + QPoint(intoBorder(border.x()), intoBorder(border.y()));
+    }
     // The pointer comes by way of the next pixel, as a hand's does: mutter
     // takes a press for a resize only where it has seen the pointer over the
     // border.
+    CornerDrag drag;
+    if (!window.screen()->geometry().contains(corner))
+        return drag;
     x11::movePointer(corner - QPoint(1, 1));
     x11::movePointer(corner);
     EXPECT_TRUE(fence.pass());
     x11::pressButton();
-    CornerDrag drag;
+    drag.pressed = true;
     QList<QSize>& sizes = drag.frameSizes;
-    for (int step = 1; step <= 6; ++step) {
-        x11::movePointer(corner + QPoint(25, 15) * step);
+    for (int i = 1; i <= 8; ++i) {
+        // A hand's pace: the program's own events go on meanwhile.
+        QElapsedTimer pace;
+        pace.start();
+        x11::movePointer(corner + step * i);
         EXPECT_TRUE(fence.pass());
         if (waitForEachSize)
             waitFor([&] { return x11::frameRect(window).size() != (sizes.isEmpty() ? frame.size() : sizes.last()); }, 300);
         sizes << x11::frameRect(window).size();
+        waitFor([&] { return pace.elapsed() >= 100; });
     }
     drag.pointerHeldElsewhere = fence.pointerHeldElsewhere();
     x11::releaseButton();
+    drag.sinceRelease.start();
     EXPECT_TRUE(fence.pass());
     return drag;
 }
@@ -422,15 +449,21 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     if (tiles())
         GTEST_SKIP() << windowManager().toStdString() << " tiles the window and restores no window";
     restore();
-    // Wholly on the screen, where no manager moves it to keep it there.
+    // Wholly on the screen, where no manager moves it to keep it there, and
+    // near the top left, so that a drag outward has room where the screen
+    // allows one; on a small screen it fills the work area where it is.
     const QRect screen = main.screen()->geometry();
-    const QPoint place = screen.topLeft() + QPoint(100, 100);
     const QRect placed = x11::frameRect(main);
-    main.move(place);
-    ASSERT_TRUE(waitFor([&] {
-        const QRect moved = x11::frameRect(main);
-        return moved != placed && screen.contains(moved) && restoredToDesignSize();
-    }));
+    const QRect near(screen.topLeft() + QPoint(20, 20), placed.size());
+    if (x11::clientRect(main).size() == Design && placed.topLeft() != near.topLeft() &&
+        main.screen()->availableGeometry().contains(near.adjusted(0, 0, 120, 120))) {
+        main.move(near.topLeft());
+        ASSERT_TRUE(waitFor([&] {
+            const QRect moved = x11::frameRect(main);
+            return moved != placed && screen.contains(moved) && restoredToDesignSize();
+        })) << "frame " << qPrintable(rectText(x11::frameRect(main))) << ", before the move "
+            << qPrintable(rectText(placed));
+    }
     const QRect frame = x11::frameRect(main);
 
     // A plain Qt window of the same size, its corner clear of the main
@@ -440,9 +473,12 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     plain.resize(Design);
     plain.show();
     ASSERT_TRUE(waitFor([&] { return plain.isActiveWindow(); }));
-    const QRect client = x11::clientRect(main).translated(460, 0);
+    const QRect area = main.screen()->availableGeometry();
+    const QRect client =
+        x11::clientRect(main).translated(std::clamp(area.right() - frame.right() - 4, 0, 460), 0);
     plain.setGeometry(client);
-    ASSERT_TRUE(waitFor([&] { return x11::clientRect(plain) == client; }))
+    // A manager may keep it on the screen: only its size must be the same.
+    ASSERT_TRUE(waitFor([&] { return x11::clientRect(plain).size() == client.size(); }))
         << qPrintable(rectText(x11::clientRect(plain))) << " instead of " << qPrintable(rectText(client));
     const QSize plainFrame = x11::frameRect(plain).size();
     // A drag that misses the border is tried again.
@@ -450,8 +486,13 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     const auto plainStretched = [&] {
         return std::any_of(plainSizes.begin(), plainSizes.end(), [&](QSize size) { return size != plainFrame; });
     };
-    for (int attempt = 0; attempt < 3 && !plainStretched(); ++attempt)
-        plainSizes = dragCorner(plain, true).frameSizes;
+    for (int attempt = 0; attempt < 3 && !plainStretched(); ++attempt) {
+        const CornerDrag plainDrag = dragCorner(plain, dragStep(plain), true);
+        if (!plainDrag.pressed)
+            GTEST_SKIP() << "the corner of a window's frame as large as the screen lies off it under "
+                         << windowManager().toStdString();
+        plainSizes = plainDrag.frameSizes;
+    }
     ASSERT_TRUE(plainStretched())
         << "the drag did not reach the border of a plain window: " << qPrintable(sizesText(plainSizes));
     plain.close();
@@ -460,7 +501,11 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     ASSERT_TRUE(waitFor([&] { return main.isActiveWindow(); }));
     SizeLog log(main);
     PressLog presses(main);
-    const CornerDrag drag = dragCorner(main);
+    const QPoint step = dragStep(main);
+    const CornerDrag drag = dragCorner(main, step);
+    if (!drag.pressed)
+        GTEST_SKIP() << "the corner of the main window's frame lies off the screen under "
+                     << windowManager().toStdString();
     const QList<QSize>& sizes = drag.frameSizes;
     // The press reached the frame, not the window, and the window manager
     // took the drag (a resize: the frame does not move).
@@ -475,16 +520,34 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
         EXPECT_FALSE(std::any_of(sizes.begin(), sizes.end(), stretched))
             << "stretched during the drag: " << qPrintable(sizesText(sizes));
     }
-    EXPECT_TRUE(waitFor([&] { return restoredToDesignSize() && (log.sizes.isEmpty() || log.sizes.last() == Design); }));
+    // Back to its size, and it stays there: read as a user would look, soon
+    // after the release and twice more later.
+    // Where a manager left the restored window larger than the work area
+    // (openbox and xfwm4 on a small screen), it may fit it in afterwards.
+    const QSize fitted = frame.size().boundedTo(main.screen()->availableGeometry().size());
+    const auto backToItsSize = [&] {
+        const QSize now = x11::frameRect(main).size();
+        return restoredToDesignSize() && (now == frame.size() || now == fitted) &&
+               (log.sizes.isEmpty() || log.sizes.last() == x11::clientRect(main).size());
+    };
+    for (const int readAt : {300, 1500, 3000}) {
+        SCOPED_TRACE(readAt);
+        waitFor([&] { return drag.sinceRelease.elapsed() >= readAt; }, readAt + 1000);
+        EXPECT_TRUE(waitFor(backToItsSize, 200))
+            << "frame " << qPrintable(rectText(x11::frameRect(main))) << " instead of "
+            << qPrintable(rectText(frame)) << " " << drag.sinceRelease.elapsed() << " ms after the release";
+    }
     EXPECT_TRUE(offersMaximise());
-    EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
+    if (x11::frameRect(main).size() == frame.size())
+        EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
     // Nothing stays behind to bound the maximised window.
     x11::requestState(main, "add", "maximized_vert,maximized_horz");
     EXPECT_TRUE(waitFor([this] { return maximisedOnScreen(); }))
         << "not maximised after the drag: state " << qPrintable(x11::windowProperty(main, "_NET_WM_STATE"))
         << ", frame " << qPrintable(rectText(x11::frameRect(main)));
-    std::printf("sizes during the drag under %s: plain Qt %s; the main window %s\n", qPrintable(windowManager()),
-                qPrintable(sizesText(plainSizes)), qPrintable(sizesText(sizes)));
+    std::printf("sizes during the drag %s under %s: plain Qt %s; the main window %s\n",
+                step.x() > 0 ? "outward" : "inward", qPrintable(windowManager()), qPrintable(sizesText(plainSizes)),
+                qPrintable(sizesText(sizes)));
 }
 
 // A tiling manager shares the screen out between the windows on it: the
