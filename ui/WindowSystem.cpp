@@ -196,9 +196,13 @@ std::optional<QMargins> FrameExtents(QWidget& window)
         answer.quit();
     });
     const xcb_window_t fence = managerFence(c);
-    EventWatch configured([&answer, fence](const xcb_generic_event_t& event) {
-        if ((event.response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
-            reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == fence)
+    unsigned int fenceRequest = 0;
+    // An event carries the number of the program's last request the server
+    // had taken when it arose: the answer to an earlier wait's is older.
+    EventWatch configured([&answer, &fenceRequest, fence](const xcb_generic_event_t& event) {
+        if ((event.response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && fenceRequest &&
+            reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == fence &&
+            uint16_t(event.sequence - fenceRequest) < 0x8000)
             answer.quit();
     });
     xcb_client_message_event_t message{};
@@ -211,7 +215,7 @@ std::optional<QMargins> FrameExtents(QWidget& window)
     // A pixel's move of the fence, a change the manager always answers.
     static uint32_t fenceX = 0;
     fenceX = 1 - fenceX;
-    xcb_configure_window(c, fence, XCB_CONFIG_WINDOW_X, &fenceX);
+    fenceRequest = xcb_configure_window(c, fence, XCB_CONFIG_WINDOW_X, &fenceX).sequence;
     xcb_flush(c);
     QTimer::singleShot(FrameAnswerMs, &answer, &QEventLoop::quit);
     answer.exec(QEventLoop::ExcludeUserInputEvents);
