@@ -452,6 +452,55 @@ bool KeyboardHeldByAnotherProgram()
     return true;
 }
 
+namespace {
+// Keeps from Qt the announcement of a property the layer has just written
+// itself and Qt keeps no copy of: Qt 6.4.2 reads _NET_WM_STATE back from the
+// X server at every change announced, a round trip for what it would find
+// unchanged but for the states the layer added.
+class OwnWrites : public QObject, public QAbstractNativeEventFilter {
+public:
+    static void expect(xcb_window_t window, xcb_atom_t property, unsigned int request)
+    {
+        static QPointer<OwnWrites> installed;
+        if (!installed)
+            installed = new OwnWrites(*QCoreApplication::instance());
+        installed->pending_.push_back({window, property, uint16_t(request)});
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto& event = *static_cast<const xcb_generic_event_t*>(message);
+        if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        // The announcement carries the number of the request that made it.
+        const auto own = std::find_if(pending_.begin(), pending_.end(), [&](const Write& write) {
+            return write.window == notify.window && write.property == notify.atom && write.request == event.sequence;
+        });
+        if (own == pending_.end())
+            return false;
+        pending_.erase(own);
+        return true;
+    }
+
+private:
+    struct Write {
+        xcb_window_t window;
+        xcb_atom_t property;
+        uint16_t request;
+    };
+
+    explicit OwnWrites(QCoreApplication& application) : QObject(&application)
+    {
+        application.installNativeEventFilter(this);
+    }
+
+    std::vector<Write> pending_;
+};
+}  // namespace
+
 void KeepOffTaskBar(QWidget& window)
 {
     xcb_connection_t* const c = connection();
@@ -468,8 +517,9 @@ void KeepOffTaskBar(QWidget& window)
     for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
         if (const xcb_atom_t state = atom(c, name); std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
-                        states.data());
+    const xcb_void_cookie_t written = xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,
+                                                         uint32_t(states.size()), states.data());
+    OwnWrites::expect(id, property, written.sequence);
     xcb_flush(c);
 }
 
