@@ -1,6 +1,7 @@
 // Start-up figures of Kordex, each beside a plain Qt program doing the same in
 // the same run: process start to the login dialog on screen, a click on Login
-// to the main window on screen, and the cost of one password check.
+// to the main window on screen, the round trips to the X server on both ways,
+// and the cost of one password check.
 
 #include "app/PasswordForm.h"
 #include "app/Startup.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -26,6 +28,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -227,6 +232,39 @@ int mainWidgetCount()
     return count;
 }
 
+// The plain program's way from its login dialog to its main window: a
+// password box and a button, then a maximised main window of plain labels.
+void PlainLogInAndRun(int widgets)
+{
+    bool admitted = false;
+    {
+        QDialog dialog;
+        dialog.resize(456, 173);
+        auto* password = new QLineEdit(&dialog);
+        password->setObjectName(QStringLiteral("password"));
+        password->setEchoMode(QLineEdit::Password);
+        auto* login = new QPushButton(QStringLiteral("Login"), &dialog);
+        login->setObjectName(QStringLiteral("login"));
+        login->move(0, 40);
+        QObject::connect(login, &QPushButton::clicked, &dialog, [&] {
+            if (password->text() == QLatin1String("admin"))
+                dialog.accept();
+        });
+        admitted = dialog.exec() == QDialog::Accepted;
+    }
+    if (admitted) {
+        QMainWindow window;
+        auto* central = new QWidget;
+        auto* grid = new QGridLayout(central);
+        for (int i = 0; i + 2 < widgets; ++i)
+            grid->addWidget(new QLabel(QStringLiteral("Label %1").arg(i)), i / 20, i % 20);
+        window.setCentralWidget(central);
+        window.showMaximized();
+        while (window.isVisible())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 void LoginToMainPlainQt(benchmark::State& state)
 {
     const int widgets = mainWidgetCount();
@@ -234,33 +272,7 @@ void LoginToMainPlainQt(benchmark::State& state)
         QElapsedTimer clock;
         MainShownWatcher watcher(clock, [](QWidget& window) { return qobject_cast<QMainWindow*>(&window) != nullptr; });
         logInWhenShown(clock, QStringLiteral("admin"), "password", "login");
-        bool admitted = false;
-        {
-            QDialog dialog;
-            dialog.resize(456, 173);
-            auto* password = new QLineEdit(&dialog);
-            password->setObjectName(QStringLiteral("password"));
-            password->setEchoMode(QLineEdit::Password);
-            auto* login = new QPushButton(QStringLiteral("Login"), &dialog);
-            login->setObjectName(QStringLiteral("login"));
-            login->move(0, 40);
-            QObject::connect(login, &QPushButton::clicked, &dialog, [&] {
-                if (password->text() == QLatin1String("admin"))
-                    dialog.accept();
-            });
-            admitted = dialog.exec() == QDialog::Accepted;
-        }
-        if (admitted) {
-            QMainWindow window;
-            auto* central = new QWidget;
-            auto* grid = new QGridLayout(central);
-            for (int i = 0; i + 2 < widgets; ++i)
-                grid->addWidget(new QLabel(QStringLiteral("Label %1").arg(i)), i / 20, i % 20);
-            window.setCentralWidget(central);
-            window.showMaximized();
-            while (window.isVisible())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
+        PlainLogInAndRun(widgets);
         if (watcher.seconds() < 0) {
             state.SkipWithError("the main window did not come on screen");
             return;
@@ -269,6 +281,152 @@ void LoginToMainPlainQt(benchmark::State& state)
     }
 }
 BENCHMARK(LoginToMainPlainQt)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- Round trips to the X server ----------------------------------------------
+
+// Over a remote display every wait for the X server's reply costs a network
+// round trip. The programs run with the counter of bench/XRoundTrips.cpp
+// preloaded, which tells the waits a link of long delay would make: to the
+// login dialog on screen (process start included: the real kordex beside the
+// plain login program), and from the login dialog on screen to the main
+// window on screen (a child of this program on the X display, logging in as
+// the login-to-main benchmarks do, for Kordex and for the plain program).
+
+QString roundTripFile(const QTemporaryDir& dir)
+{
+    return dir.filePath(QStringLiteral("round-trips"));
+}
+
+qint64 roundTripsSoFar(const QString& file)
+{
+    return QFileInfo(file).size();
+}
+
+QProcessEnvironment countingEnvironment(const QString& file)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(X_ROUND_TRIPS_LIBRARY));
+    environment.insert(QStringLiteral("KORDEX_X_ROUND_TRIPS"), file);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+// The round trips of a program to its report of the login on screen.
+qint64 roundTripsToLogin(const char* binary, const TemporaryConfig& config)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = countingEnvironment(roundTripFile(dir));
+    environment.insert(QStringLiteral("KORDEX_REPORT_SHOWN"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromLocal8Bit(binary), {});
+    qint64 count = -1;
+    while (count < 0 && process.waitForReadyRead(10000))
+        if (process.readAll().contains("shown"))
+            count = roundTripsSoFar(roundTripFile(dir));
+    process.waitForFinished(10000);
+    return count;
+}
+
+// The round trips of this program's child from the login on screen to the
+// main window on screen, as it prints them.
+qint64 roundTripsLoginToMain(const char* which, const TemporaryConfig& config)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = countingEnvironment(roundTripFile(dir));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--count-login-to-main"),
+                                                             QString::fromLatin1(which)});
+    process.waitForFinished(30000);
+    bool read = false;
+    const qint64 count = process.readAllStandardOutput().trimmed().toLongLong(&read);
+    return read && process.exitCode() == 0 ? count : -1;
+}
+
+// In the child: logs in once the login is on screen, notes the count then
+// and once the main window is on screen, and prints the difference.
+int CountLoginToMain(const QString& which)
+{
+    const QString file = qEnvironmentVariable("KORDEX_X_ROUND_TRIPS");
+    const bool kordex = which == QLatin1String("kordex");
+    qint64 atLogin = -1;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed())
+            return;
+        atLogin = roundTripsSoFar(file);
+        QWidget* box = modal->findChild<QWidget*>(kordex ? QStringLiteral("PasswordBox") : QStringLiteral("password"));
+        if (auto* textBox = qobject_cast<ui::TextBox*>(box))
+            box = textBox->editor();
+        QTest::keyClicks(box, QStringLiteral("admin"));
+        poll->deleteLater();
+        QTest::mouseClick(modal->findChild<QPushButton*>(kordex ? QStringLiteral("ConfirmationButton")
+                                                                : QStringLiteral("login")),
+                          Qt::LeftButton);
+    });
+    poll->start(1);
+    QElapsedTimer clock;
+    qint64 atMain = -1;
+    MainShownWatcher watcher(clock, [&](QWidget& window) {
+        const bool isMain = kordex ? dynamic_cast<Main*>(&window) != nullptr
+                                   : qobject_cast<QMainWindow*>(&window) != nullptr;
+        if (isMain && atMain < 0)
+            atMain = roundTripsSoFar(file);
+        return isMain;
+    });
+    if (kordex)
+        LogInAndRun();
+    else
+        PlainLogInAndRun(mainWidgetCount());
+    if (atLogin < 0 || atMain < 0)
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(atMain - atLogin));
+    return 0;
+}
+
+// Counts are the same from run to run but for the odd reply that the event
+// thread's timing brings: the median of a few runs each.
+void XRoundTrips(benchmark::State& state)
+{
+    TemporaryConfig config(false);
+    std::vector<double> toLogin[2];
+    std::vector<double> toMain[2];
+    for (auto _ : state) {
+        const qint64 counts[] = {roundTripsToLogin(KORDEX_BINARY, config),
+                                 roundTripsToLogin(PLAIN_LOGIN_BINARY, config),
+                                 roundTripsLoginToMain("kordex", config), roundTripsLoginToMain("plain", config)};
+        if (std::any_of(std::begin(counts), std::end(counts), [](qint64 count) { return count < 0; })) {
+            state.SkipWithError("a program did not reach its window or counted nothing");
+            return;
+        }
+        toLogin[0].push_back(double(counts[0]));
+        toLogin[1].push_back(double(counts[1]));
+        toMain[0].push_back(double(counts[2]));
+        toMain[1].push_back(double(counts[3]));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["kordex_to_login"] = median(toLogin[0]);
+    state.counters["plain_qt_to_login"] = median(toLogin[1]);
+    state.counters["kordex_login_to_main"] = median(toMain[0]);
+    state.counters["plain_qt_login_to_main"] = median(toMain[1]);
+}
+
+void RegisterX11RoundTrips()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const QByteArray manager = qEnvironmentVariableIsEmpty("KORDEX_WINDOW_MANAGER")
+                                   ? QByteArrayLiteral("unknown_manager")
+                                   : qgetenv("KORDEX_WINDOW_MANAGER");
+    benchmark::RegisterBenchmark(("XRoundTrips/x11/" + manager).constData(), XRoundTrips)->Iterations(5);
+}
 
 // --- One password check -----------------------------------------------------
 
@@ -285,10 +443,16 @@ BENCHMARK(PasswordCheck)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {
+    if (argc == 3 && std::strcmp(argv[1], "--count-login-to-main") == 0) {
+        QApplication app(argc, argv);
+        PrepareApplication(app);
+        return CountLoginToMain(QString::fromLatin1(argv[2]));
+    }
     // The offscreen platform's notes on every window would bury the figures.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     benchmark::Initialize(&argc, argv);
     RegisterX11Launches();
+    RegisterX11RoundTrips();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PrepareApplication(app);

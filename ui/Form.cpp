@@ -9,17 +9,24 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace Kordex::ui {
+
+namespace {
+// How often the end of a border drag is looked for while one lasts.
+constexpr int DragEndPollMs = 50;
+}  // namespace
 
 FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
@@ -145,6 +152,16 @@ bool FormBase::loadOnce()
     return !closed_;
 }
 
+namespace {
+// The monitor that holds the middle of a place on the screen; Qt learns a
+// window's monitor only after it has moved there.
+QScreen* monitorHolding(const QRect& place)
+{
+    QScreen* monitor = QGuiApplication::screenAt(place.center());
+    return monitor ? monitor : QGuiApplication::primaryScreen();
+}
+}  // namespace
+
 void FormBase::centreOnScreen()
 {
     // The whole frame is centred, title bar and borders included. Qt 6.4.2's
@@ -153,10 +170,17 @@ void FormBase::centreOnScreen()
     // mapped (kwin) is asked to keep the frame's centre where the window's
     // was asked for (showWindow); one that does not even do that has the
     // window moved once the frame is known.
+    // First on the monitor the user is at, the one that holds the pointer,
+    // as a plain Qt dialog opens; the pointer is asked only where there are
+    // several monitors. Once shown, on the monitor it is on.
+    QScreen* target = isVisible() ? monitorHolding(geometry()) : QGuiApplication::primaryScreen();
+    if (!isVisible() && target->virtualSiblings().size() > 1)
+        if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos()))
+            target = pointed;
     const std::optional<QMargins> known = frameExtents(*this);
     const QMargins frame = known.value_or(QMargins());
     QRect outer(QPoint(), size().grownBy(frame));
-    outer.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    outer.moveCenter(target->availableGeometry().center());
     setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
     centresFrameOnMapping_ = !known && !isVisible();
     if (!known && !frameWatch_) {
@@ -177,7 +201,7 @@ bool FormBase::frameCentredOnServer() const
         return false;
     // Twice the centres, in whole pixels: within the pixel that halving a
     // frame's odd size costs.
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = monitorHolding(*frame)->availableGeometry();
     const QPoint offset = QPoint(2 * frame->x() + frame->width(), 2 * frame->y() + frame->height()) -
                           QPoint(2 * area.x() + area.width(), 2 * area.y() + area.height());
     return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
@@ -218,11 +242,37 @@ void FormBase::fitIntoWorkArea()
     resize(fitted.boundedTo(room));
 }
 
+void FormBase::centreOverOwner()
+{
+    // The window system chooses where a dialog opens, but not every window
+    // manager puts it over its owner: fluxbox and xfwm4 put a window that
+    // names no place of its own at the top left of the free space, away from
+    // its owner. So the frame is asked for centred over the owner's frame, as
+    // Qt places a QDialog, its frame taken to be as wide as the owner's, and
+    // kept within the owner's screen.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    const QRect ownerFrame = owner->frameGeometry();
+    const QMargins frame(owner->geometry().left() - ownerFrame.left(), owner->geometry().top() - ownerFrame.top(),
+                         ownerFrame.right() - owner->geometry().right(),
+                         ownerFrame.bottom() - owner->geometry().bottom());
+    QRect outer(QPoint(), size().grownBy(frame));
+    outer.moveCenter(ownerFrame.center());
+    const QRect area = owner->screen()->availableGeometry();
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width() + 1)));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() - outer.height() + 1)));
+    // A window's place is its frame's.
+    move(outer.topLeft());
+}
+
 void FormBase::prepareFirstShow()
 {
     fitIntoWorkArea();
     if (settings_.startPosition == StartPosition::CenterScreen)
         centreOnScreen();
+    else
+        centreOverOwner();
     Accessibility::refreshDescriptions(*this);
     std::vector<QWidget*> chain;
     appendFocusChain(clientArea(), chain);
@@ -236,8 +286,8 @@ void FormBase::showWindow()
     prepareFirstShow();
     if (settings_.windowState == FormWindowState::Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    applyFixedBorder();
     (void)winId();
+    applyFixedBorder();
     if (windowTitle().isEmpty())
         showEmptyTitle(*this);
     if (!settings_.showInTaskbar)
@@ -274,10 +324,12 @@ DialogResult FormBase::ShowDialog(QWidget* owner)
         modalLoop_ = nullptr;
     }
     // The caller owns the form again, whatever became of the owner, and the
-    // owner is the active window again, as a window manager would make it.
+    // owner is the active window again, as a window manager would make it:
+    // unless the user went to another program meanwhile (a dialog whose work
+    // takes a moment), whose keyboard it is then.
     QPointer<QWidget> ownerWindow = owner ? owner->window() : nullptr;
     setParent(nullptr, ownFlags);
-    if (ownerWindow && ownerWindow->isVisible())
+    if (ownerWindow && ownerWindow->isVisible() && !keyboardHeldByAnotherProgram())
         ownerWindow->activateWindow();
     return dialogResult_ == DialogResult::None ? DialogResult::Cancel : dialogResult_;
 }
@@ -312,8 +364,63 @@ void FormBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     applyAnchors();
-    if (keepsDesignSize() && size() != size().boundedTo(restoredSize()))
+    if (!keepsDesignSize())
+        return;
+    if (size() != size().boundedTo(restoredSize()))
         takeBackSize();
+    if (event->oldSize() == size())
+        return;
+    // A size the window manager gives while a button is held is a border
+    // drag's, enlarging or shrinking, and wants undoing once the drag ends.
+    // xfwm4 and marco ignore a size asked for during the drag and, at the
+    // release, keep the size of its last step: 1192 x 766 became
+    // 1312 x 886 under xfwm4 in an outward drag of 8 steps 0.1 s apart. A
+    // smaller size given without a drag is the manager's, fitting the window
+    // into a small screen.
+    if (dragEnd_)
+        return;
+    if (pointerButtonHeld().value_or(false))
+        awaitDragEnd(event->oldSize());
+    else if (shrunkPastFitting())
+        // A manager that draws only an outline during the drag resizes at
+        // the release (fluxbox: 1192 x 766 became 915 x 617 on a small
+        // screen).
+        QMetaObject::invokeMethod(this, [this] {
+            if (keepsDesignSize() && shrunkPastFitting())
+                askForSizeOnServer(*this, restoredSize());
+        }, Qt::QueuedConnection);
+}
+
+bool FormBase::shrunkPastFitting() const
+{
+    // A manager fitting the window into the work area leaves it as large as
+    // the room there; the room is only estimated (the frame may be unknown
+    // yet), hence the slack.
+    constexpr int FittingSlack = 40;
+    const QSize fitted = restoredSize();
+    return size().width() < fitted.width() - FittingSlack || size().height() < fitted.height() - FittingSlack;
+}
+
+void FormBase::awaitDragEnd(QSize before)
+{
+    // The size before the drag: on a small screen, some managers (openbox)
+    // leave a restored window its design size past the work area.
+    const QSize design(settings_.clientSize.width, settings_.clientSize.height);
+    const QSize wanted = before.isValid() ? before.boundedTo(design) : restoredSize();
+    // The X server tells the buttons' state, but sends this program no
+    // event of their release while the window manager holds the pointer.
+    dragEnd_ = new QTimer(this);
+    connect(dragEnd_, &QTimer::timeout, this, [this, wanted] {
+        if (pointerButtonHeld().value_or(false))
+            return;
+        dragEnd_->deleteLater();
+        dragEnd_ = nullptr;
+        // Asked of the server: a size taken back during the drag is Qt's
+        // idea already, though the manager kept the drag's.
+        if (keepsDesignSize())
+            askForSizeOnServer(*this, wanted);
+    });
+    dragEnd_->start(DragEndPollMs);
 }
 
 void FormBase::takeBackSize()
@@ -431,7 +538,10 @@ void FormBase::applyFixedBorder()
         // allows no other height short of the largest an X window can have. Not
         // while mutter still holds the window maximised: Qt resizes a window
         // to its new maximum, and mutter would restore it (askForDesignSize).
-        if (fitsInside && windowManagerIsMutter() && !maximisedOnServer(*this).value_or(false)) {
+        // Decided once the window exists, which showWindow sees to: the
+        // server holds no hints of a window before.
+        if (fitsInside && testAttribute(Qt::WA_WState_Created) && windowManagerIsMutter() &&
+            !maximisedOnServer(*this).value_or(false)) {
             // The largest size of an X window; Qt 6.4.2 writes no larger one.
             constexpr int LargestHeight = 32767;
             setMaximumSize(design.width(), LargestHeight);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QEventLoop;
+class QTimer;
 class QScrollArea;
 
 namespace Kordex::ui {
@@ -100,6 +101,7 @@ private:
     void prepareFirstShow();
     void showWindow();
     void centreOnScreen();
+    void centreOverOwner();
     bool frameCentredOnServer() const;
     // Where the rows of a scrolled form go in a viewport of a given size, and
     // the extent they reach.
@@ -119,6 +121,8 @@ private:
     QSize restoredSize() const;
     void askForDesignSize();
     void takeBackSize();
+    void awaitDragEnd(QSize before);
+    bool shrunkPastFitting() const;
     QSize workAreaRoom() const;
     bool takesFocus(const QWidget* control) const;
     void appendFocusChain(QWidget* parent, std::vector<QWidget*>& chain) const;
@@ -130,6 +134,7 @@ private:
     QWidget* client_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     std::unique_ptr<FrameWatch> frameWatch_;
+    QTimer* dragEnd_ = nullptr;
     DialogResult dialogResult_ = DialogResult::None;
     bool loaded_ = false;
     bool closed_ = false;

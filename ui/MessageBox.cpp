@@ -1,5 +1,7 @@
 #include "ui/MessageBox.h"
 
+#include "ui/WindowSystem.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -78,7 +80,8 @@ DialogResult MessageBox::Show(const QString& text, const QString& caption, Messa
         box.setStandardButtons(QMessageBox::Ok);
     }
     const int answer = box.exec();
-    if (owner && owner->isVisible()) {
+    // Not where the user went to another program meanwhile: its keyboard.
+    if (owner && owner->isVisible() && !keyboardHeldByAnotherProgram()) {
         owner->activateWindow();
         handedBackTo = owner;
     }

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -40,31 +42,64 @@ struct Freed {
     explicit operator bool() const { return reply != nullptr; }
 };
 
+// The names the layer asks the window manager by. They are interned all at
+// once, at the first need of any: one round trip to the X server instead of
+// one for each, which counts over a remote display.
+constexpr const char* KnownAtoms[] = {
+    "_NET_FRAME_EXTENTS",          "_NET_REQUEST_FRAME_EXTENTS",   "_NET_WM_NAME",
+    "UTF8_STRING",                 "_NET_WM_STATE",                "_NET_WM_STATE_MAXIMIZED_VERT",
+    "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_SUPPORTING_WM_CHECK",    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+};
+
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
+    constexpr std::size_t Known = std::size(KnownAtoms);
+    static xcb_connection_t* internedFor = nullptr;
+    static xcb_atom_t interned[Known] = {};
+    if (internedFor != c) {
+        xcb_intern_atom_cookie_t cookies[Known];
+        for (std::size_t i = 0; i < Known; ++i)
+            cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(KnownAtoms[i])), KnownAtoms[i]);
+        for (std::size_t i = 0; i < Known; ++i) {
+            const Freed<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookies[i], nullptr)};
+            interned[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        internedFor = c;
+    }
+    for (std::size_t i = 0; i < Known; ++i)
+        if (std::strcmp(KnownAtoms[i], name) == 0)
+            return interned[i];
     const Freed<xcb_intern_atom_reply_t> reply{
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr)};
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window)
+// Qt's windows lie on the first screen's root.
+xcb_window_t rootWindow(xcb_connection_t* c)
 {
-    const Freed<xcb_get_geometry_reply_t> reply{xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)};
-    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-bool supportedByWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_atom_t wanted)
+// An unmapped window of the layer's own, never shown, whose configure
+// requests the window manager answers in turn with the others: once it has
+// answered one, it has handled every request sent before. Its events are no
+// window's of Qt's, so Qt neither reads nor asks anything about them (a
+// configure request for the form itself cost two round trips as Qt and the
+// true-place mend read the form's place again).
+xcb_window_t managerFence(xcb_connection_t* c)
 {
-    const Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr)};
-    if (!reply || reply->format != 32)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
-    const int count = xcb_get_property_value_length(reply.reply) / 4;
-    for (int i = 0; i < count; ++i)
-        if (atoms[i] == wanted)
-            return true;
-    return false;
+    static xcb_connection_t* createdFor = nullptr;
+    static xcb_window_t fence = XCB_WINDOW_NONE;
+    if (createdFor != c) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        fence = xcb_generate_id(c);
+        const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, fence, screen->root, -100, -100, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        createdFor = c;
+    }
+    return fence;
 }
 
 std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
@@ -166,55 +201,59 @@ std::optional<QMargins> frameExtents(QWidget& window)
     if (!c)
         return std::nullopt;
     const auto id = xcb_window_t(window.winId());
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    if (auto known = visibleExtents(c, id, extents))
-        return known;
-    const xcb_window_t root = rootOf(c, id);
-    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (window.isVisible() || !supportedByWindowManager(c, root, request))
-        return std::nullopt;
+    if (window.isVisible())
+        return visibleExtents(c, id, atom(c, "_NET_FRAME_EXTENTS"));
 
     // The window manager answers by setting the property on the unmapped
-    // window. Right behind the request goes a configure request that changes
-    // nothing, which the window manager also answers, in turn: once that
-    // answer is in, an answer about the frame is no longer coming (fluxbox
-    // announces the frame request and leaves it unanswered).
+    // window. Right behind the request goes a configure request for the
+    // fence, which the window manager also answers, in turn: once that
+    // answer is in, an answer about the frame is no longer coming. So the
+    // request goes out without reading _NET_SUPPORTED first: a manager that
+    // does not know it (kwin) or announces it and leaves it unanswered
+    // (fluxbox) ends the wait with the configure answer all the same.
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
     QEventLoop answer;
-    PropertyWatch watch(id, extents, [&answer] { answer.quit(); });
-    unsigned int configureRequest = 0;
+    bool told = false;
+    PropertyWatch watch(id, extents, [&answer, &told] {
+        told = true;
+        answer.quit();
+    });
+    const xcb_window_t fence = managerFence(c);
+    unsigned int fenceRequest = 0;
     // An event carries the number of the program's last request the server
-    // had taken when it arose: an earlier configuration's answer is older.
-    EventWatch configured([&answer, &configureRequest, id](const xcb_generic_event_t& event) {
-        if ((event.response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && configureRequest &&
-            reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == id &&
-            uint16_t(event.sequence - configureRequest) < 0x8000)
+    // had taken when it arose: the answer to an earlier wait's is older.
+    EventWatch configured([&answer, &fenceRequest, fence](const xcb_generic_event_t& event) {
+        if ((event.response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && fenceRequest &&
+            reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == fence &&
+            uint16_t(event.sequence - fenceRequest) < 0x8000)
             answer.quit();
     });
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    message.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
-    const Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)};
-    if (geometry) {
-        // Raising is a change the server reports even where the place is kept.
-        const uint32_t unchanged[] = {uint32_t(geometry->x), uint32_t(geometry->y), XCB_STACK_MODE_ABOVE};
-        configureRequest = xcb_configure_window(
-            c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_STACK_MODE, unchanged).sequence;
-    }
+    // A pixel's move of the fence, a change the manager always answers.
+    static uint32_t fenceX = 0;
+    fenceX = 1 - fenceX;
+    fenceRequest = xcb_configure_window(c, fence, XCB_CONFIG_WINDOW_X, &fenceX).sequence;
     xcb_flush(c);
     QTimer::singleShot(FrameAnswerMs, &answer, &QEventLoop::quit);
     answer.exec(QEventLoop::ExcludeUserInputEvents);
-    const std::optional<QMargins> answered = readExtents(c, id, extents);
+    if (!told)
+        return std::nullopt;
+    // Read through Qt, which keeps what it read until the manager announces
+    // another frame: Qt asks for the frame itself as it shows the window.
+    const QMargins answered = window.windowHandle()->frameMargins();
     // mutter 44 and later answer no frame for every window: theirs comes
     // from their frames client, once the window is mapped (mutter 48:
     // process_request_frame_extents writes zeros). A window that is to have
     // a title bar is told nothing by such an answer.
-    if (answered && answered->isNull() && !(window.windowFlags() & Qt::FramelessWindowHint))
+    if (answered.isNull() && !(window.windowFlags() & Qt::FramelessWindowHint))
         return std::nullopt;
-    return answered;
+    return answered - invisibleBorders(c, id);
 }
 
 std::optional<QMargins> announcedFrameExtents(const QWidget& window)
@@ -313,7 +352,7 @@ std::optional<QPoint> pointerOnWindow(const QWidget& window)
     if (!topLevel)
         return std::nullopt;
     const Freed<xcb_query_pointer_reply_t> onScreen{
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c, id)), nullptr)};
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr)};
     if (!onScreen || onScreen->child != *topLevel)
         return std::nullopt;
     const Freed<xcb_query_pointer_reply_t> onWindow{xcb_query_pointer_reply(c, xcb_query_pointer(c, id), nullptr)};
@@ -323,6 +362,37 @@ std::optional<QPoint> pointerOnWindow(const QWidget& window)
     if (!window.rect().contains(at))
         return std::nullopt;
     return at;
+}
+
+std::optional<bool> pointerButtonHeld()
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return std::nullopt;
+    const Freed<xcb_query_pointer_reply_t> pointer{
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr)};
+    if (!pointer)
+        return std::nullopt;
+    constexpr uint16_t AnyButton = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3 |
+                                   XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
+    return (pointer->mask & AnyButton) != 0;
+}
+
+void askForSizeOnServer(QWidget& window, QSize size)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created)) {
+        window.resize(size);
+        return;
+    }
+    const auto id = xcb_window_t(window.winId());
+    const Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)};
+    const QSize wanted = (QSizeF(size) * window.devicePixelRatioF()).toSize();
+    if (!geometry || QSize(geometry->width, geometry->height) == wanted)
+        return;
+    const uint32_t values[] = {uint32_t(wanted.width()), uint32_t(wanted.height())};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(c);
 }
 
 namespace {
@@ -355,18 +425,25 @@ namespace {
 // window; empty where none is announced.
 QByteArray windowManagerName(xcb_connection_t* c)
 {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Asked once: two round trips each time otherwise.
+    static xcb_connection_t* askedFor = nullptr;
+    static QByteArray announced;
+    if (askedFor == c)
+        return announced;
+    askedFor = c;
+    announced.clear();
+    const xcb_window_t root = rootWindow(c);
     const Freed<xcb_get_property_reply_t> check{xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
     if (!check || check->format != 32 || xcb_get_property_value_length(check.reply) != 4)
-        return {};
+        return announced;
     const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.reply));
     const Freed<xcb_get_property_reply_t> name{xcb_get_property_reply(
         c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr)};
-    if (!name || name->format != 8)
-        return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(name.reply)),
-                      xcb_get_property_value_length(name.reply));
+    if (name && name->format == 8)
+        announced = QByteArray(static_cast<const char*>(xcb_get_property_value(name.reply)),
+                               xcb_get_property_value_length(name.reply));
+    return announced;
 }
 }  // namespace
 
@@ -378,6 +455,80 @@ bool windowManagerIsMutter()
     const QByteArray announced = windowManagerName(c);
     return announced.startsWith("Mutter") || announced == "GNOME Shell" || announced.contains("Muffin");
 }
+
+bool keyboardHeldByAnotherProgram()
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_window_t root = rootWindow(c);
+    // Both asked at once: one round trip.
+    const xcb_get_input_focus_cookie_t focusAsked = xcb_get_input_focus(c);
+    const xcb_get_property_cookie_t managerAsked =
+        xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1);
+    const Freed<xcb_get_input_focus_reply_t> focus{xcb_get_input_focus_reply(c, focusAsked, nullptr)};
+    const Freed<xcb_get_property_reply_t> manager{xcb_get_property_reply(c, managerAsked, nullptr)};
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root)
+        return false;
+    // Every window of a client has an id from the client's own range.
+    const auto client = [setup](xcb_window_t window) { return window & ~setup->resource_id_mask; };
+    if (client(focus->focus) == setup->resource_id_base)
+        return false;
+    if (manager && manager->format == 32 && xcb_get_property_value_length(manager.reply) == 4 &&
+        client(*static_cast<const xcb_window_t*>(xcb_get_property_value(manager.reply))) == client(focus->focus))
+        return false;
+    return true;
+}
+
+namespace {
+// Keeps from Qt the announcement of a property the layer has just written
+// itself and Qt keeps no copy of: Qt 6.4.2 reads _NET_WM_STATE back from the
+// X server at every change announced, a round trip for what it would find
+// unchanged but for the states the layer added.
+class OwnWrites : public QObject, public QAbstractNativeEventFilter {
+public:
+    static void expect(xcb_window_t window, xcb_atom_t property, unsigned int request)
+    {
+        static QPointer<OwnWrites> installed;
+        if (!installed)
+            installed = new OwnWrites(*QCoreApplication::instance());
+        installed->pending_.push_back({window, property, uint16_t(request)});
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto& event = *static_cast<const xcb_generic_event_t*>(message);
+        if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        // The announcement carries the number of the request that made it.
+        const auto own = std::find_if(pending_.begin(), pending_.end(), [&](const Write& write) {
+            return write.window == notify.window && write.property == notify.atom && write.request == event.sequence;
+        });
+        if (own == pending_.end())
+            return false;
+        pending_.erase(own);
+        return true;
+    }
+
+private:
+    struct Write {
+        xcb_window_t window;
+        xcb_atom_t property;
+        uint16_t request;
+    };
+
+    explicit OwnWrites(QCoreApplication& application) : QObject(&application)
+    {
+        application.installNativeEventFilter(this);
+    }
+
+    std::vector<Write> pending_;
+};
+}  // namespace
 
 bool tiledByWindowManager(const QWidget& window)
 {
@@ -406,12 +557,16 @@ void keepOffTaskBar(QWidget& window)
     // a window, keeping those it finds there, so these two stay.
     const auto id = xcb_window_t(window.winId());
     const xcb_atom_t property = atom(c, "_NET_WM_STATE");
-    std::vector<xcb_atom_t> states = netWmStates(c, id);
+    // Before its first show a window has no states on the server: nothing
+    // to read then.
+    const bool shownBefore = window.testAttribute(Qt::WA_WState_ExplicitShowHide);
+    std::vector<xcb_atom_t> states = shownBefore ? netWmStates(c, id) : std::vector<xcb_atom_t>();
     for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
         if (const xcb_atom_t state = atom(c, name); std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
-                        states.data());
+    const xcb_void_cookie_t written = xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,
+                                                         uint32_t(states.size()), states.data());
+    OwnWrites::expect(id, property, written.sequence);
     xcb_flush(c);
 }
 
@@ -460,7 +615,7 @@ private:
     void placeTruly(xcb_configure_notify_event_t& notify) const
     {
         xcb_connection_t* const c = connection();
-        if (!c || mapped_.count(notify.window))
+        if (!c || mapped_.count(notify.window) || notify.window == managerFence(c))
             return;
         // One question only, as the event passes: the root of the first
         // screen, where Qt's windows lie; a window elsewhere is left alone.

@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -54,6 +55,16 @@ void showEmptyTitle(QWidget& window);
 // icewm). On other platforms, Qt's answer.
 std::optional<QPoint> pointerOnWindow(const QWidget& window);
 
+// Whether a pointer button is held down now, as the X server tells also
+// while another client (the window manager, during a border drag) holds the
+// pointer; nothing on other platforms.
+std::optional<bool> pointerButtonHeld();
+
+// Asks the window manager for this size of a shown window's client area,
+// where the X server holds another; Qt 6.4.2 asks nothing where its own idea
+// of the size is that one already. Elsewhere asks Qt.
+void askForSizeOnServer(QWidget& window, QSize size);
+
 // Whether the X server holds the window maximised both ways now; nothing on
 // other platforms.
 std::optional<bool> maximisedOnServer(const QWidget& window);
@@ -69,6 +80,12 @@ bool windowManagerIsMutter();
 // (Debian 13) sets the maximised states of a tiled window by the splits of
 // its tile: one of them for half the screen, neither in a grid or afloat.
 bool tiledByWindowManager(const QWidget& window);
+
+// Whether another program holds the keyboard now: the X server's input
+// focus lies in a window of another client than this program and the window
+// manager (whose own windows hold it while it hands the focus on). False
+// where nobody holds it, and on other platforms.
+bool keyboardHeldByAnotherProgram();
 
 // Keeps a created window that is about to be shown out of task bars and
 // pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER). A window manager drops

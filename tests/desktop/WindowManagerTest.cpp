@@ -1,11 +1,19 @@
 #include "app/PasswordForm.h"
+#include "dialogs/ChangePasswordForm.h"
 #include "mainwindow/Main.h"
 #include "tests/support/Probe.h"
 #include "tests/support/RealInput.h"
+#include "tests/support/TemporaryConfigHome.h"
 #include "ui/Button.h"
 #include "ui/TextBox.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
@@ -14,8 +22,16 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 namespace Kordex {
 namespace {
@@ -342,43 +358,69 @@ QString sizesText(const QList<QSize>& sizes)
 struct CornerDrag {
     QList<QSize> frameSizes;
     bool pointerHeldElsewhere = false;
+    QElapsedTimer sinceRelease;
+    // False where the corner lies off the screen, out of a user's reach.
+    bool pressed = false;
 };
 
-// Drags the bottom right corner of a window's frame down and right as a hand
-// does, step by step, each step once the window manager had handled it (and,
+// Whether a corner drag of a window's frame has room to go outward on the
+// screen, down and right; otherwise it goes inward.
+QPoint dragStep(const QWidget& window)
+{
+    constexpr int Step = 15;
+    const QRect frame = x11::frameRect(window);
+    const QRect area = window.screen()->availableGeometry();
+    return area.contains(frame.bottomRight() + QPoint(8 * Step, 8 * Step)) ? QPoint(Step, Step) : QPoint(-Step, -Step);
+}
+
+// Drags the bottom right corner of a window's frame by 8 steps as a hand
+// does, about 0.1 s apart, each once the window manager had handled it (and,
 // where asked, once the window had taken a new size).
-CornerDrag dragCorner(const QWidget& window, bool waitForEachSize = false)
+CornerDrag dragCorner(const QWidget& window, QPoint step, bool waitForEachSize = false)
 {
     ManagerFence fence;
     const QRect client = x11::clientRect(window);
     const QRect frame = x11::frameRect(window);
-    // Just outside the client area, into the frame's visible border as far
-    // as 2 px: mutter takes a press for a resize only within 2 px of the
-    // client's edge, though its invisible border reaches 10 px further; kwin's
-    // frame has no side or bottom border, and takes a press just beyond it.
+    // Where a user takes the corner: 2 px inside the frame as drawn (the
+    // client and the extents the manager announces; marco's frame window
+    // reaches 10 px further, invisibly). mutter takes a press for a resize
+    // only within 2 px of the client's edge, and kwin's frame has no side or
+    // bottom border and takes a press just beyond the client: there the
+    // press goes just outside the client area, into the frame's visible
+    // border as far as 2 px.
     const QStringList extents = x11::windowProperty(window, "_NET_FRAME_EXTENTS").split(", ");
-    const auto intoBorder = [&](int side) {
-        return std::clamp((extents.value(side).toInt() + 1) / 2, 1, 2);
-    };
-    const QPoint corner = client.bottomRight() + QPoint(intoBorder(1), intoBorder(3));  // right, bottom
+    const QPoint border(extents.value(1).toInt(), extents.value(3).toInt());  // right, bottom
+    QPoint corner = client.bottomRight() + border - QPoint(2, 2);
+    if (windowManager() == "mutter" || windowManager() == "kwin_x11") {
+        const auto intoBorder = [](int width) { return std::clamp((width + 1) / 2, 1, 2); };
+        corner = client.bottomRight() + QPoint(intoBorder(border.x()), intoBorder(border.y()));
+    }
     // The pointer comes by way of the next pixel, as a hand's does: mutter
     // takes a press for a resize only where it has seen the pointer over the
     // border.
+    CornerDrag drag;
+    if (!window.screen()->geometry().contains(corner))
+        return drag;
     x11::movePointer(corner - QPoint(1, 1));
     x11::movePointer(corner);
     EXPECT_TRUE(fence.pass());
     x11::pressButton();
-    CornerDrag drag;
+    drag.pressed = true;
     QList<QSize>& sizes = drag.frameSizes;
-    for (int step = 1; step <= 6; ++step) {
-        x11::movePointer(corner + QPoint(25, 15) * step);
+    for (int i = 1; i <= 8; ++i) {
+        // A hand's pace: the program's own events go on meanwhile.
+        QElapsedTimer pace;
+        pace.start();
+        x11::movePointer(corner + step * i);
         EXPECT_TRUE(fence.pass());
         if (waitForEachSize)
             waitFor([&] { return x11::frameRect(window).size() != (sizes.isEmpty() ? frame.size() : sizes.last()); }, 300);
         sizes << x11::frameRect(window).size();
+        waitFor([&] { return pace.elapsed() >= 100; });
     }
     drag.pointerHeldElsewhere = fence.pointerHeldElsewhere();
     x11::releaseButton();
+    drag.sinceRelease.start();
     EXPECT_TRUE(fence.pass());
     return drag;
 }
@@ -407,15 +449,21 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     if (tiles())
         GTEST_SKIP() << windowManager().toStdString() << " tiles the window and restores no window";
     restore();
-    // Wholly on the screen, where no manager moves it to keep it there.
+    // Wholly on the screen, where no manager moves it to keep it there, and
+    // near the top left, so that a drag outward has room where the screen
+    // allows one; on a small screen it fills the work area where it is.
     const QRect screen = main.screen()->geometry();
-    const QPoint place = screen.topLeft() + QPoint(100, 100);
     const QRect placed = x11::frameRect(main);
-    main.move(place);
-    ASSERT_TRUE(waitFor([&] {
-        const QRect moved = x11::frameRect(main);
-        return moved != placed && screen.contains(moved) && restoredToDesignSize();
-    }));
+    const QRect near(screen.topLeft() + QPoint(20, 20), placed.size());
+    if (x11::clientRect(main).size() == Design && placed.topLeft() != near.topLeft() &&
+        main.screen()->availableGeometry().contains(near.adjusted(0, 0, 120, 120))) {
+        main.move(near.topLeft());
+        ASSERT_TRUE(waitFor([&] {
+            const QRect moved = x11::frameRect(main);
+            return moved != placed && screen.contains(moved) && restoredToDesignSize();
+        })) << "frame " << qPrintable(rectText(x11::frameRect(main))) << ", before the move "
+            << qPrintable(rectText(placed));
+    }
     const QRect frame = x11::frameRect(main);
 
     // A plain Qt window of the same size, its corner clear of the main
@@ -425,9 +473,12 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     plain.resize(Design);
     plain.show();
     ASSERT_TRUE(waitFor([&] { return plain.isActiveWindow(); }));
-    const QRect client = x11::clientRect(main).translated(460, 0);
+    const QRect area = main.screen()->availableGeometry();
+    const QRect client =
+        x11::clientRect(main).translated(std::clamp(area.right() - frame.right() - 4, 0, 460), 0);
     plain.setGeometry(client);
-    ASSERT_TRUE(waitFor([&] { return x11::clientRect(plain) == client; }))
+    // A manager may keep it on the screen: only its size must be the same.
+    ASSERT_TRUE(waitFor([&] { return x11::clientRect(plain).size() == client.size(); }))
         << qPrintable(rectText(x11::clientRect(plain))) << " instead of " << qPrintable(rectText(client));
     const QSize plainFrame = x11::frameRect(plain).size();
     // A drag that misses the border is tried again.
@@ -435,8 +486,13 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     const auto plainStretched = [&] {
         return std::any_of(plainSizes.begin(), plainSizes.end(), [&](QSize size) { return size != plainFrame; });
     };
-    for (int attempt = 0; attempt < 3 && !plainStretched(); ++attempt)
-        plainSizes = dragCorner(plain, true).frameSizes;
+    for (int attempt = 0; attempt < 3 && !plainStretched(); ++attempt) {
+        const CornerDrag plainDrag = dragCorner(plain, dragStep(plain), true);
+        if (!plainDrag.pressed)
+            GTEST_SKIP() << "the corner of a window's frame as large as the screen lies off it under "
+                         << windowManager().toStdString();
+        plainSizes = plainDrag.frameSizes;
+    }
     ASSERT_TRUE(plainStretched())
         << "the drag did not reach the border of a plain window: " << qPrintable(sizesText(plainSizes));
     plain.close();
@@ -445,7 +501,11 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     ASSERT_TRUE(waitFor([&] { return main.isActiveWindow(); }));
     SizeLog log(main);
     PressLog presses(main);
-    const CornerDrag drag = dragCorner(main);
+    const QPoint step = dragStep(main);
+    const CornerDrag drag = dragCorner(main, step);
+    if (!drag.pressed)
+        GTEST_SKIP() << "the corner of the main window's frame lies off the screen under "
+                     << windowManager().toStdString();
     const QList<QSize>& sizes = drag.frameSizes;
     // The press reached the frame, not the window, and the window manager
     // took the drag (a resize: the frame does not move).
@@ -460,16 +520,34 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
         EXPECT_FALSE(std::any_of(sizes.begin(), sizes.end(), stretched))
             << "stretched during the drag: " << qPrintable(sizesText(sizes));
     }
-    EXPECT_TRUE(waitFor([&] { return restoredToDesignSize() && (log.sizes.isEmpty() || log.sizes.last() == Design); }));
+    // Back to its size, and it stays there: read as a user would look, soon
+    // after the release and twice more later.
+    // Where a manager left the restored window larger than the work area
+    // (openbox and xfwm4 on a small screen), it may fit it in afterwards.
+    const QSize fitted = frame.size().boundedTo(main.screen()->availableGeometry().size());
+    const auto backToItsSize = [&] {
+        const QSize now = x11::frameRect(main).size();
+        return restoredToDesignSize() && (now == frame.size() || now == fitted) &&
+               (log.sizes.isEmpty() || log.sizes.last() == x11::clientRect(main).size());
+    };
+    for (const int readAt : {300, 1500, 3000}) {
+        SCOPED_TRACE(readAt);
+        waitFor([&] { return drag.sinceRelease.elapsed() >= readAt; }, readAt + 1000);
+        EXPECT_TRUE(waitFor(backToItsSize, 200))
+            << "frame " << qPrintable(rectText(x11::frameRect(main))) << " instead of "
+            << qPrintable(rectText(frame)) << " " << drag.sinceRelease.elapsed() << " ms after the release";
+    }
     EXPECT_TRUE(offersMaximise());
-    EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
+    if (x11::frameRect(main).size() == frame.size())
+        EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
     // Nothing stays behind to bound the maximised window.
     x11::requestState(main, "add", "maximized_vert,maximized_horz");
     EXPECT_TRUE(waitFor([this] { return maximisedOnScreen(); }))
         << "not maximised after the drag: state " << qPrintable(x11::windowProperty(main, "_NET_WM_STATE"))
         << ", frame " << qPrintable(rectText(x11::frameRect(main)));
-    std::printf("sizes during the drag under %s: plain Qt %s; the main window %s\n", qPrintable(windowManager()),
-                qPrintable(sizesText(plainSizes)), qPrintable(sizesText(sizes)));
+    std::printf("sizes during the drag %s under %s: plain Qt %s; the main window %s\n",
+                step.x() > 0 ? "outward" : "inward", qPrintable(windowManager()), qPrintable(sizesText(plainSizes)),
+                qPrintable(sizesText(sizes)));
 }
 
 // A tiling manager shares the screen out between the windows on it: the
@@ -590,6 +668,283 @@ TEST(Modality, AModalDialogIsOwnedAndItsOwnerTakesNoRealClick)
     EXPECT_EQ(dialog.ShowDialog(&owner), DialogResult::Cancel);  // the close box
     EXPECT_EQ(dialog.clicks, 1);
     owner.Close();
+}
+
+// A dialog opens over its owner, as a plain Qt dialog does, wherever the
+// owner lies: fluxbox puts a window that names no place of its own at the
+// top left of the screen, and a dialog there opened away from its owner.
+TEST(WindowManagerTest, AnOwnedDialogOpensOverItsOwner)
+{
+    if (tiles())
+        GTEST_SKIP() << windowManager().toStdString() << " floats dialogs where it chooses";
+    CaptionForm owner("Owner", {700, 500});
+    owner.Show();
+    ASSERT_TRUE(waitFor([&] { return owner.isActiveWindow() && placedAsQtBelieves(owner); }));
+    // Away from the top left, wholly on the screen.
+    const QRect area = owner.screen()->availableGeometry();
+    const QPoint place = area.topLeft() + QPoint(area.width() - 760, area.height() - 560);
+    owner.move(place);
+    ASSERT_TRUE(waitFor([&] { return x11::frameRect(owner).topLeft() != QPoint() && placedAsQtBelieves(owner) &&
+                                     owner.pos() == place; }));
+    const QPoint ownerCentre = doubleCentre(x11::frameRect(owner));
+
+    QDialog plain(&owner);
+    plain.resize(300, 200);
+    plain.show();
+    ASSERT_TRUE(waitFor([&] { return plain.isActiveWindow() && placedAsQtBelieves(plain); }));
+    const QPoint plainOffset = doubleCentre(x11::frameRect(plain)) - ownerCentre;
+    plain.close();
+
+    CaptionForm dialog("Dialog");
+    QPoint offset;
+    test::onNextDialog<CaptionForm>([&](CaptionForm& shown) {
+        const auto close = qScopeGuard([&] { shown.Close(); });
+        ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow() && placedAsQtBelieves(shown); }));
+        offset = doubleCentre(x11::frameRect(shown)) - ownerCentre;
+    });
+    dialog.ShowDialog(&owner);
+    std::printf("a dialog's centre off its owner's under %s: %.1f, %.1f px (a plain Qt dialog's %.1f, %.1f px)\n",
+                qPrintable(windowManager()), offset.x() / 2.0, offset.y() / 2.0, plainOffset.x() / 2.0,
+                plainOffset.y() / 2.0);
+    EXPECT_LE(std::abs(offset.x()), 2);
+    EXPECT_LE(std::abs(offset.y()), 2);
+    owner.Close();
+}
+
+// Another program on the same desktop: a window of its own connection, which
+// takes the keyboard as a user switching to it gives it (by a task bar's
+// request to activate it).
+class OtherProgram {
+public:
+    OtherProgram() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        root_ = screen->root;
+        window_ = xcb_generate_id(c_);
+        const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, root_, 40, 40, 240, 120, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+                          values);
+        const char title[] = "Another program";
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            uint32_t(std::strlen(title)), title);
+        xcb_map_window(c_, window_);
+        xcb_flush(c_);
+    }
+    ~OtherProgram() { xcb_disconnect(c_); }
+
+    xcb_window_t window() const { return window_; }
+
+    xcb_window_t focus()
+    {
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+        std::free(reply);
+        return focus;
+    }
+
+    void askToBeActivated()
+    {
+        xcb_intern_atom_reply_t* active =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window_;
+        message.type = active ? active->atom : XCB_NONE;
+        message.data.data32[0] = 2;  // a pager or task bar: the user's choice
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        std::free(active);
+        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c_);
+    }
+
+    // Polls, off the program's thread, until condition holds or the time is up.
+    template <class Condition>
+    bool await(Condition condition, std::chrono::milliseconds within)
+    {
+        const auto end = std::chrono::steady_clock::now() + within;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    xcb_window_t window_;
+};
+
+// The window the X server sends the keys to now.
+xcb_window_t inputFocus()
+{
+    xcb_connection_t* const c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_input_focus_reply_t* const focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t held = focus ? focus->focus : XCB_NONE;
+    std::free(focus);
+    return held;
+}
+
+// The user confirms the password change, whose work takes a moment, and goes
+// to another program at once: once the change is done, the keyboard stays
+// there. The change is held up by the store's lock, which the other program's
+// side holds until the switch has happened, so the switch falls inside it.
+TEST(KeyboardHandBack, NotTakenBackFromAnotherProgramTheUserWentTo)
+{
+    test::TemporaryConfigHome home;
+    Main main;
+    main.Show();
+    ASSERT_TRUE(waitFor([&] { return main.isActiveWindow() && main.isMaximized(); }));
+    OtherProgram other;
+
+    // The store's lock, as another Kordex window holds it during its change.
+    const QString folder = QFileInfo(home.store().filePath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray lockPath = QFile::encodeName(folder + "/.administrator-password.lock");
+    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    std::atomic<xcb_window_t> dialogWindow{XCB_NONE};
+    std::atomic<bool> confirming{false};
+    std::atomic<bool> switched{false};
+    std::thread user([&] {
+        // Once Yes is pressed and the dialog has the keyboard back, the user
+        // goes to the other program; then the lock goes, and the change ends.
+        const bool back = other.await([&] { return confirming && other.focus() == dialogWindow; },
+                                      std::chrono::milliseconds(1500));
+        // The store gives up after 2 s: a task bar's request first, then,
+        // where the manager refuses it (xfwm4), a click into the window.
+        const auto focused = [&] { return other.focus() == other.window(); };
+        if (back) {
+            other.askToBeActivated();
+            switched = other.await(focused, std::chrono::milliseconds(400));
+            if (!switched) {
+                (void)!std::system("xdotool mousemove --sync 160 100 click 1");
+                switched = other.await(focused, std::chrono::milliseconds(600));
+            }
+        }
+        ::unlink(lockPath.constData());
+        ::close(lock);
+    });
+
+    bool closed = false;
+    test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& dialog) {
+        dialogWindow = xcb_window_t(dialog.winId());
+        ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow() && inputFocus() == dialogWindow; }));
+        const auto typeInto = [](ui::TextBox* box, const QString& text) {
+            x11::movePointer(*box);
+            x11::clickButton();
+            ASSERT_TRUE(waitFor([&] { return box->editor()->hasFocus(); }));
+            x11::typeText(text);
+            ASSERT_TRUE(waitFor([&] { return box->text() == text; }));
+        };
+        typeInto(test::child<ui::TextBox>(dialog, "CurrentPasswordBox"), "admin");
+        typeInto(test::child<ui::TextBox>(dialog, "NewPasswordBox"), "kapı-2027");
+        typeInto(test::child<ui::TextBox>(dialog, "NewPasswordConfirmationBox"), "kapı-2027");
+        // Yes by a real key once the question has the keyboard.
+        auto* answer = new QTimer(&dialog);
+        QObject::connect(answer, &QTimer::timeout, answer, [&, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow() || inputFocus() != xcb_window_t(box->winId()))
+                return;
+            answer->stop();
+            confirming = true;
+            x11::pressKeys({"Return"});
+        });
+        answer->start(20);
+        QObject::connect(&dialog, &ui::FormBase::Closed, &dialog, [&] { closed = true; });
+        x11::movePointer(*test::child<ui::Button>(dialog, "ConfirmationButton"));
+        x11::clickButton();
+    });
+    x11::movePointer(*test::child<ui::Button>(main, "ChangePasswordButton"));
+    x11::clickButton();
+    const bool done = waitFor([&] { return closed; }, 15000);
+    user.join();
+    ASSERT_TRUE(done) << "the change did not end";
+    if (!switched && windowManager() != "openbox")
+        GTEST_SKIP() << windowManager().toStdString() << " gave the other program no keyboard during the change";
+    ASSERT_TRUE(switched) << "the other program did not get the keyboard during the change";
+    EXPECT_EQ(home.store().check("kapı-2027"), AdministratorPassword::Verdict::Matches);
+
+    // Whatever the program asked of the window manager has been handled once
+    // a request of the test's own, sent after it, has been answered.
+    QCoreApplication::processEvents();
+    xcb_flush(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+    ASSERT_TRUE(ManagerFence().pass());
+    EXPECT_EQ(other.focus(), other.window()) << "the keyboard was taken back from the other program";
+    EXPECT_FALSE(main.isActiveWindow());
+    main.Close();
+}
+
+// With several monitors (desktop-session --monitor), the login opens centred
+// on the one that holds the pointer, with the pointer on each in turn, as a
+// plain Qt dialog opens on it; the main window then maximises over one
+// monitor, and a dialog opens over it on the same monitor.
+TEST(SeveralMonitors, TheLoginOpensOnTheMonitorThatHoldsThePointer)
+{
+    const QList<QScreen*> monitors = QGuiApplication::screens();
+    if (monitors.size() < 2)
+        GTEST_SKIP() << "one monitor only";
+    for (QScreen* monitor : monitors) {
+        SCOPED_TRACE(monitor->name().toStdString());
+        const QRect area = monitor->availableGeometry();
+        x11::movePointer(area.topLeft() + QPoint(40, 40));
+        ASSERT_TRUE(waitFor([&] { return QGuiApplication::screenAt(QCursor::pos()) == monitor; }));
+
+        QDialog plain;
+        plain.resize(456, 173);
+        plain.show();
+        ASSERT_TRUE(waitFor([&] { return plain.isActiveWindow() && placedAsQtBelieves(plain); }));
+        const bool plainThere = area.contains(x11::frameRect(plain));
+        plain.close();
+
+        PasswordForm form;
+        QPoint offset{-1000, -1000};
+        QRect frame;
+        test::onNextDialog<PasswordForm>([&](PasswordForm& dialog) {
+            waitFor([&] {
+                frame = x11::frameRect(dialog);
+                offset = doubleCentre(frame) - doubleCentre(area);
+                return dialog.isActiveWindow() && std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
+            });
+            dialog.Close();
+        });
+        form.ShowDialog();
+        std::printf("the login on %s (%dx%d at %d,%d; a plain Qt dialog %s): frame at %d,%d, centre off by "
+                    "%.1f, %.1f px\n",
+                    qPrintable(monitor->name()), area.width(), area.height(), area.x(), area.y(),
+                    plainThere ? "there too" : "elsewhere", frame.x(), frame.y(), offset.x() / 2.0,
+                    offset.y() / 2.0);
+        EXPECT_LE(std::abs(offset.x()), 2);
+        EXPECT_LE(std::abs(offset.y()), 2);
+    }
+
+    Main main;
+    main.Show();
+    ASSERT_TRUE(waitFor([&] {
+        const QRect frame = x11::frameRect(main);
+        return main.isMaximized() && std::any_of(monitors.begin(), monitors.end(), [&](QScreen* monitor) {
+            return frame == monitor->availableGeometry();
+        });
+    })) << "not maximised over one monitor: frame " << x11::frameRect(main).width() << "x"
+        << x11::frameRect(main).height() << " at " << x11::frameRect(main).x() << "," << x11::frameRect(main).y()
+        << ", state " << qPrintable(x11::windowProperty(main, "_NET_WM_STATE"));
+    const QRect mainArea = main.screen()->availableGeometry();
+    CaptionForm dialog("Dialog");
+    QRect dialogFrame;
+    test::onNextDialog<CaptionForm>([&](CaptionForm& shown) {
+        const auto close = qScopeGuard([&] { shown.Close(); });
+        ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow() && placedAsQtBelieves(shown); }));
+        dialogFrame = x11::frameRect(shown);
+    });
+    dialog.ShowDialog(&main);
+    EXPECT_TRUE(mainArea.contains(dialogFrame)) << "the dialog opened off its owner's monitor";
+    main.Close();
 }
 
 }  // namespace
