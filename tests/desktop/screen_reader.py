@@ -247,17 +247,35 @@ class Orca:
         """Tabs until the focus is announced with phrase."""
         for _ in range(limit):
             spoken = self.press("Tab")
-            # The announcement comes in several utterances: the name, then
-            # the description, after the key's echo (what comes before the
-            # echo may be the end of the last announcement).
-            def announced():
-                said = [line.strip().lower() for line in self.transcript()[spoken:]]
-                return any(heard(phrase.lower(), line) for line in said) or (
-                    "tab" in said and len(said) - said.index("tab") > 2)
-            poll(announced, timeout=1)
-            if any(heard(phrase, line) for line in self.transcript()[spoken:]):
+
+            # The announcement comes in several utterances, the name, then
+            # the description, after the key's echo: what comes before the
+            # echo is the end of the last announcement (the focus a closing
+            # dialog hands back is announced after the window). Where Orca
+            # spoke no echo (a key whose notification to it timed out), all
+            # that came after the key.
+            def since_echo():
+                said = [line.strip() for line in self.transcript()[spoken:]]
+                echoes = [at for at, line in enumerate(said) if line.lower() == "tab"]
+                return said[echoes[0] + 1:] if echoes else said
+
+            # Done once the phrase is heard, or once Orca has said the name
+            # and the description and then fallen quiet for a moment.
+            quiet = {"lines": -1, "since": time.monotonic()}
+
+            def done():
+                lines = since_echo()
+                if any(heard(phrase, line) for line in lines):
+                    return True
+                if len(lines) != quiet["lines"]:
+                    quiet.update(lines=len(lines), since=time.monotonic())
+                return len(lines) > 1 and time.monotonic() - quiet["since"] >= 0.3
+
+            poll(done, timeout=3)
+            heard_now = since_echo()
+            if any(heard(phrase, line) for line in heard_now):
                 self.cursor = len(self.transcript())
-                return " ".join(self.transcript()[spoken:])
+                return " ".join(heard_now)
         raise Failure(f'Tab never reached "{phrase}"')
 
 

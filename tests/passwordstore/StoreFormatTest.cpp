@@ -203,11 +203,12 @@ TEST_F(StoreFormatTest, PlainQtSaveFileCommitsAFileCutShortInPlaceOfTheOldBefore
     std::cout << "Qt " << qVersion() << ": write " << written << " of " << line.size() << ", commit " << committed
               << ", the file now holds " << now.size() << " bytes\n";
     const bool cutShortCommitted = committed && now.size() < line.size();
-    if (QVersionNumber::fromString(QString::fromLatin1(qVersion())) < QVersionNumber(6, 8))
+    if (QVersionNumber::fromString(QString::fromLatin1(qVersion())) < QVersionNumber(6, 8)) {
         EXPECT_TRUE(cutShortCommitted)
             << "QSaveFile no longer commits a file cut short: storeFiles::replaceDurably may leave its write to it";
-    else
+    } else {
         EXPECT_FALSE(cutShortCommitted) << "QSaveFile commits a file cut short again";
+    }
 }
 
 }  // namespace
