@@ -68,13 +68,13 @@ class DebugWatch(importlib.abc.MetaPathFinder):
         if name != "orca.debug":
             return None
         sys.meta_path.remove(self)
-        spec = importlib.util.find_spec(name)
-        load = spec.loader.exec_module
+        module_found = importlib.util.find_spec(name)
+        load = module_found.loader.exec_module
         def exec_module(module):
             load(module)
             hear_debug(module)
-        spec.loader.exec_module = exec_module
-        return spec
+        module_found.loader.exec_module = exec_module
+        return module_found
 
 import importlib.util
 sys.meta_path.insert(0, DebugWatch())
