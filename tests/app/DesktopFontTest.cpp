@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -174,13 +175,15 @@ TEST(DesktopFont, NeitherTheGeneralNorAKindsFontReachesAControlOfAForm)
 }
 
 // Run by the test below in a process of its own, under qt6ct with a 15 pt
-// font, which qt6ct gives the program once its event loop runs.
+// font. qt6ct gives it as the platform theme's fonts, and qt6ct 0.7 (Debian
+// 12) also as the application's font, from a call it queues as it starts.
 TEST(Qt6ctDesktop, TheDesktopFontReachesNoControlOfAForm)
 {
     if (qEnvironmentVariable("QT_QPA_PLATFORMTHEME") != "qt6ct")
         GTEST_SKIP() << "runs only inside the qt6ct test";
-    ASSERT_TRUE(waitFor([] { return QApplication::font().pointSize() == DesktopPoints; }))
+    ASSERT_EQ(QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSize(), DesktopPoints)
         << "qt6ct gave no 15 pt font";
+    QCoreApplication::processEvents();
     TemporaryConfigHome home;
     for (const FormCase& formCase : Forms) {
         SCOPED_TRACE(formCase.title);

@@ -157,6 +157,12 @@ TEST(SmallScreen, EveryDialogsConfirmAndCancelButtonsTakeThePointer)
         const std::unique_ptr<ui::FormBase> form = dialog.make();
         test::onNextModal([&](QWidget& shown) {
             ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow(); }));
+            // Where the manager places the window after it is mapped (fluxbox),
+            // Qt learns the place a moment later: the pointer goes where Qt
+            // says a button is.
+            ASSERT_TRUE(waitFor([&] {
+                return x11::clientRect(shown) == QRect(shown.mapToGlobal(QPoint(0, 0)), shown.size());
+            }));
             // The client area, not the frame: mutter's frame reaches past the
             // screen by its invisible borders.
             const QRect client = x11::clientRect(shown);
