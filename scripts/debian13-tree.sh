@@ -93,10 +93,11 @@ SOURCES
   cp /etc/hosts "$tree/etc/hosts"
 }
 
-# in_tree DIR COMMAND...: runs the command as root inside the tree, with /proc,
-# /dev, /dev/pts, /sys and a /dev/shm of its own mounted. The mounts are made
-# in a mount namespace of the command's own, so they end with it, however it
-# ends (a failure, a signal, the machine's timeout), and the host never sees them.
+# in_tree DIR COMMAND...: runs the command as root inside the tree, the tree
+# bound onto itself, with /proc, /dev, /dev/pts, /sys and a /dev/shm of its
+# own mounted. The mounts are made in a mount namespace of the command's own,
+# so they end with it, however it ends (a failure, a signal, the machine's
+# timeout), and the host never sees them.
 in_tree() {
   local tree=$1
   shift
@@ -104,6 +105,9 @@ in_tree() {
     set -e
     tree=$1
     shift
+    # The tree its own mount point: unshare, which the screen-reader test
+    # uses for a process list of its own, refuses a root that is not one.
+    mount --bind "$tree" "$tree"
     mount -t proc proc "$tree/proc"
     mount -t sysfs sysfs "$tree/sys"
     mount --bind /dev "$tree/dev"

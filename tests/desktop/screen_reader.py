@@ -55,6 +55,8 @@ def hear_debug(debug):
             text = text_of(*arguments, **keywords)
             if text.startswith("SPEECH OUTPUT:"):
                 speech.info(text)
+            elif text.startswith("BRAILLE LINE:  "):
+                logging.getLogger("braille").info(text)
             return original(*arguments, **keywords)
         return wrapper
     if hasattr(debug, "print_message"):
@@ -80,12 +82,14 @@ import importlib.util
 sys.meta_path.insert(0, DebugWatch())
 """
 
-# Orca's braille log ("braille", kept as the speech log is) goes to a file
-# too: each line Orca would show on a braille display.
+# Orca's braille log ("braille", kept as the speech log is; Orca 48 writes
+# each line only to its debug output, taken as it passes above) goes to a
+# file too: each line Orca would show on a braille display.
 BRAILLE_LOG_TO_FILE = """
 braille = logging.FileHandler(os.environ["KORDEX_BRAILLE_LOG"])
 braille.setFormatter(OneLine("%(message)s"))
 logging.getLogger("braille").addHandler(braille)
+logging.getLogger("braille").setLevel(logging.INFO)
 """
 BRAILLE_LINE = re.compile(r"^BRAILLE LINE:\s+'(.*)'$")
 
@@ -317,9 +321,10 @@ def main_window(orca):
     # Orca 48 takes the main window for the active one as soon as it handles
     # a key pressed while the window is there (the Return that logged in), and
     # then treats the window's activation as nothing new: it may say the
-    # focused control without the window's name on its first appearance.
+    # focused control without the window's name on its first appearance, or
+    # only the control's description.
     if orca.release >= 48:
-        orca.expect("Doors editable combo box")
+        orca.expect("Click arrow to list the available doors in the system")
     else:
         orca.expect("Trevanix - Kordex frame", "Doors editable combo box")
     for announced in ("Remove Assignment push button", "Name: text", "Door ID: read only text",
@@ -509,8 +514,9 @@ def list_entry(orca):
     with a current item is entered on it, heard with its check state."""
     orca.tab_to("Query Archives push button")
     key("space")
-    # The dialog opens in the doors list, which has no current item yet.
-    orca.expect("Project Archives - User Activity Query dialog", "Doors:", "list")
+    # The dialog opens in the doors list, which has no current item yet
+    # (Orca 48 names no role for a list entered so).
+    orca.expect("Project Archives - User Activity Query dialog", "Doors:", *(["list"] if orca.release < 48 else []))
     key("Down")
     orca.expect("Door1 check box not checked")
     key("space")
@@ -549,7 +555,8 @@ def date_backwards(orca):
     key("shift+Tab")
     orca.expect("Start Date:")
     heard = " ".join(orca.transcript()[spoken:])
-    if not re.search("Start Date: " + WHOLE_DATE.pattern, heard):
+    # Orca 48 says the role between the caption and the date.
+    if not re.search("Start Date: (?:spin button )?" + WHOLE_DATE.pattern, heard):
         raise Failure(f'Shift+Tab into the start date was heard as "{heard}"')
     orca.tab_to("Cancel push button")
     key("space")
