@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/PasswordForm.h"
+#include "desktop/WindowIcon.h"
 #include "mainwindow/Main.h"
 #include "ui/Application.h"
 
@@ -65,7 +66,7 @@ void PrepareApplication(QApplication& app)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kordex.Kordex"));
     // Where a window manager or task bar does not match windows to the menu
     // entry, each window shows the icon it carries itself (_NET_WM_ICON).
-    QApplication::setWindowIcon(ui::iconFromImages(QStringLiteral(":/kordex/icon")));
+    QApplication::setWindowIcon(desktop::iconFromImages(QStringLiteral(":/kordex/icon")));
 }
 
 int LogInAndRun()

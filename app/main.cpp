@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "ui/Application.h"
+#include "desktop/Platform.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -13,10 +13,10 @@ int main(int, char*[])
     static char programName[] = "kordex";
     static char* arguments[] = {programName, nullptr};
     static int argumentCount = 1;
-    Kordex::ui::choosePlatform();
+    Kordex::desktop::choosePlatform();
     // Where no window can be opened, Qt would abort with a core dump and the
     // advice to reinstall; say why instead, and fail.
-    const QString unreachable = Kordex::ui::unreachableDisplay(QProcessEnvironment::systemEnvironment());
+    const QString unreachable = Kordex::desktop::unreachableDisplay(QProcessEnvironment::systemEnvironment());
     if (!unreachable.isEmpty()) {
         std::fprintf(stderr, "kordex: %s\n", qPrintable(unreachable));
         return 1;

@@ -1,6 +1,7 @@
 #include "ui/Control.h"
 
-#include "ui/WindowSystem.h"
+#include "desktop/Fonts.h"
+#include "desktop/WindowSystem.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,9 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace Kordex::ui {
@@ -81,34 +80,9 @@ private:
 };
 }  // namespace
 
-namespace {
-// The forms name the families of their home platform; these faces stand in:
-// Liberation Sans is metric-compatible with Microsoft Sans Serif, and Carlito
-// is a humanist sans of about Trebuchet MS's width.
-//
-// The installed face is named in the QFont itself rather than given as a
-// substitution (QFont::insertSubstitution): Qt 6.4.2 looks a family up by
-// its own name first and, where none is installed, asks fontconfig for all
-// its fallbacks (a sort of every installed face) before it tries the
-// substitutes, then asks once more for the substitute's fallbacks. On a
-// desktop with a few thousand faces that was the larger part of building the
-// first form.
-QString installedFace(const char* family)
-{
-    static const std::pair<const char*, QString> faces[] = {
-        {"Microsoft Sans Serif", QStringLiteral("Liberation Sans")},
-        {"Trebuchet MS", QStringLiteral("Carlito")},
-    };
-    for (const auto& [named, face] : faces)
-        if (std::strcmp(named, family) == 0)
-            return face;
-    return QString::fromLatin1(family);
-}
-}  // namespace
-
 QFont tableFont(const Font& font)
 {
-    QFont qtFont(installedFace(font.family));
+    QFont qtFont(desktop::installedFace(font.family));
     qtFont.setPointSizeF(font.points);
     qtFont.setBold(font.style & Bold);
     qtFont.setUnderline(font.style & Underline);
@@ -195,7 +169,7 @@ bool pointerOn(const QWidget& control)
     // the place the X server tells (Qt 6.4.2 may not know where a window
     // manager put a window that opened over this one; seen under icewm).
     const QWidget* const window = control.window();
-    const std::optional<QPoint> at = pointerOnWindow(*window);
+    const std::optional<QPoint> at = desktop::pointerOnWindow(*window);
     if (!at)
         return false;
     const QWidget* const child = window->childAt(*at);

@@ -5,7 +5,7 @@
 #include "ui/ComboBox.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
-#include "ui/WindowSystem.h"
+#include "desktop/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,7 +32,7 @@ FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
     setFont(formFont());
     Accessibility::serveInterfaces();
-    keepWindowPlacesTrue();
+    desktop::keepWindowPlacesTrue();
 }
 
 FormBase::~FormBase() = default;
@@ -177,14 +177,14 @@ void FormBase::centreOnScreen()
     if (!isVisible() && target->virtualSiblings().size() > 1)
         if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos()))
             target = pointed;
-    const std::optional<QMargins> known = frameExtents(*this);
+    const std::optional<QMargins> known = desktop::frameExtents(*this);
     const QMargins frame = known.value_or(QMargins());
     QRect outer(QPoint(), size().grownBy(frame));
     outer.moveCenter(target->availableGeometry().center());
     setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
     centresFrameOnMapping_ = !known && !isVisible();
     if (!known && !frameWatch_) {
-        frameWatch_ = watchFrame(*this, [this] {
+        frameWatch_ = desktop::watchFrame(*this, [this] {
             QMetaObject::invokeMethod(this, [this] {
                 frameWatch_.reset();
                 if (!frameCentredOnServer())
@@ -196,7 +196,7 @@ void FormBase::centreOnScreen()
 
 bool FormBase::frameCentredOnServer() const
 {
-    const std::optional<QRect> frame = frameOnServer(*this);
+    const std::optional<QRect> frame = desktop::frameOnServer(*this);
     if (!frame)
         return false;
     // Twice the centres, in whole pixels: within the pixel that halving a
@@ -226,9 +226,9 @@ void FormBase::fitIntoWorkArea()
         return;
     // A manager that leaves the request unanswered (fluxbox) frames a dialog
     // as it frames the dialog's owner.
-    std::optional<QMargins> frame = frameExtents(*this);
+    std::optional<QMargins> frame = desktop::frameExtents(*this);
     if (!frame && parentWidget())
-        frame = announcedFrameExtents(*parentWidget()->window());
+        frame = desktop::announcedFrameExtents(*parentWidget()->window());
     const QSize room = available.shrunkBy(frame.value_or(QMargins()));
     if (design.boundedTo(room) == design)
         return;
@@ -289,11 +289,11 @@ void FormBase::showWindow()
     (void)winId();
     applyFixedBorder();
     if (windowTitle().isEmpty())
-        showEmptyTitle(*this);
+        desktop::showEmptyTitle(*this);
     if (!settings_.showInTaskbar)
-        keepOffTaskBar(*this);
+        desktop::keepOffTaskBar(*this);
     if (centresFrameOnMapping_)
-        showFrameCentredOnWindow(*this, [this] { show(); });
+        desktop::showFrameCentredOnWindow(*this, [this] { show(); });
     else
         show();
     centresFrameOnMapping_ = false;
@@ -329,7 +329,7 @@ DialogResult FormBase::ShowDialog(QWidget* owner)
     // takes a moment), whose keyboard it is then.
     QPointer<QWidget> ownerWindow = owner ? owner->window() : nullptr;
     setParent(nullptr, ownFlags);
-    if (ownerWindow && ownerWindow->isVisible() && !keyboardHeldByAnotherProgram())
+    if (ownerWindow && ownerWindow->isVisible() && !desktop::keyboardHeldByAnotherProgram())
         ownerWindow->activateWindow();
     return dialogResult_ == DialogResult::None ? DialogResult::Cancel : dialogResult_;
 }
@@ -379,7 +379,7 @@ void FormBase::resizeEvent(QResizeEvent* event)
     // into a small screen.
     if (dragEnd_)
         return;
-    if (pointerButtonHeld().value_or(false))
+    if (desktop::pointerButtonHeld().value_or(false))
         awaitDragEnd(event->oldSize());
     else if (shrunkPastFitting())
         // A manager that draws only an outline during the drag resizes at
@@ -387,7 +387,7 @@ void FormBase::resizeEvent(QResizeEvent* event)
         // screen).
         QMetaObject::invokeMethod(this, [this] {
             if (keepsDesignSize() && shrunkPastFitting())
-                askForSizeOnServer(*this, restoredSize());
+                desktop::askForSizeOnServer(*this, restoredSize());
         }, Qt::QueuedConnection);
 }
 
@@ -411,14 +411,14 @@ void FormBase::awaitDragEnd(QSize before)
     // event of their release while the window manager holds the pointer.
     dragEnd_ = new QTimer(this);
     connect(dragEnd_, &QTimer::timeout, this, [this, wanted] {
-        if (pointerButtonHeld().value_or(false))
+        if (desktop::pointerButtonHeld().value_or(false))
             return;
         dragEnd_->deleteLater();
         dragEnd_ = nullptr;
         // Asked of the server: a size taken back during the drag is Qt's
         // idea already, though the manager kept the drag's.
         if (keepsDesignSize())
-            askForSizeOnServer(*this, wanted);
+            desktop::askForSizeOnServer(*this, wanted);
     });
     dragEnd_->start(DragEndPollMs);
 }
@@ -452,7 +452,7 @@ void FormBase::changeEvent(QEvent* event)
     }
     // On xcb, Qt 6.4.2 writes the application's name for an empty title.
     if (event->type() == QEvent::WindowTitleChange && windowTitle().isEmpty())
-        showEmptyTitle(*this);
+        desktop::showEmptyTitle(*this);
 }
 
 void FormBase::askForDesignSize()
@@ -463,7 +463,7 @@ void FormBase::askForDesignSize()
     // maximised states for a moment, and a resize asked then makes mutter
     // restore the window.
     QMetaObject::invokeMethod(this, [this] {
-        if (keepsDesignSize() && !maximisedOnServer(*this).value_or(false)) {
+        if (keepsDesignSize() && !desktop::maximisedOnServer(*this).value_or(false)) {
             resize(restoredSize());
             applyFixedBorder();
         }
@@ -492,7 +492,7 @@ bool FormBase::keepsDesignSize() const
     // tiling managers float it.
     return !sizedByTiler_ && settings_.formBorderStyle != FormBorderStyle::Sizable &&
            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-           !(settings_.maximizeBox && tiledByWindowManager(*this));
+           !(settings_.maximizeBox && desktop::tiledByWindowManager(*this));
 }
 
 QSize FormBase::restoredSize() const
@@ -505,7 +505,7 @@ QSize FormBase::restoredSize() const
 
 QSize FormBase::workAreaRoom() const
 {
-    const QMargins frame = announcedFrameExtents(*this).value_or(QMargins());
+    const QMargins frame = desktop::announcedFrameExtents(*this).value_or(QMargins());
     return screen()->availableGeometry().size().shrunkBy(frame);
 }
 
@@ -540,8 +540,8 @@ void FormBase::applyFixedBorder()
         // to its new maximum, and mutter would restore it (askForDesignSize).
         // Decided once the window exists, which showWindow sees to: the
         // server holds no hints of a window before.
-        if (fitsInside && testAttribute(Qt::WA_WState_Created) && windowManagerIsMutter() &&
-            !maximisedOnServer(*this).value_or(false)) {
+        if (fitsInside && testAttribute(Qt::WA_WState_Created) && desktop::windowManagerIsMutter() &&
+            !desktop::maximisedOnServer(*this).value_or(false)) {
             // The largest size of an X window; Qt 6.4.2 writes no larger one.
             constexpr int LargestHeight = 32767;
             setMaximumSize(design.width(), LargestHeight);

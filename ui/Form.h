@@ -12,9 +12,12 @@ class QEventLoop;
 class QTimer;
 class QScrollArea;
 
+namespace Kordex::desktop {
+class FrameWatch;
+}
+
 namespace Kordex::ui {
 
-class FrameWatch;
 class Panel;
 
 enum class DialogResult { None, OK, Cancel, Yes, No };
@@ -133,7 +136,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
-    std::unique_ptr<FrameWatch> frameWatch_;
+    std::unique_ptr<desktop::FrameWatch> frameWatch_;
     QTimer* dragEnd_ = nullptr;
     DialogResult dialogResult_ = DialogResult::None;
     bool loaded_ = false;

@@ -1,6 +1,6 @@
 #include "ui/MessageBox.h"
 
-#include "ui/WindowSystem.h"
+#include "desktop/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,7 +81,7 @@ DialogResult MessageBox::Show(const QString& text, const QString& caption, Messa
     }
     const int answer = box.exec();
     // Not where the user went to another program meanwhile: its keyboard.
-    if (owner && owner->isVisible() && !keyboardHeldByAnotherProgram()) {
+    if (owner && owner->isVisible() && !desktop::keyboardHeldByAnotherProgram()) {
         owner->activateWindow();
         handedBackTo = owner;
     }

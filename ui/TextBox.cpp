@@ -1,6 +1,6 @@
 #include "ui/TextBox.h"
 
-#include "ui/Clipboard.h"
+#include "desktop/Clipboard.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -204,7 +204,7 @@ protected:
 
     bool pasteEnabled() const
     {
-        return takesPastes_ && !readOnly() && textMayBeOffered(QClipboard::Clipboard);
+        return takesPastes_ && !readOnly() && desktop::textMayBeOffered(QClipboard::Clipboard);
     }
     // The menu's Paste runs once the menu has gone.
     std::function<void()> pasteFromMenu()
@@ -249,7 +249,7 @@ private:
         // The window goes on with everything but the user's input while the
         // text comes, and may close the box meanwhile.
         const QPointer<QWidget> editor(&editor_);
-        const QString offered = offeredText(mode, room());
+        const QString offered = desktop::offeredText(mode, room());
         if (!editor || readOnly())
             return;
         // Nothing offered changes nothing: the selection stays.

@@ -1,5 +1,5 @@
+#include "desktop/Platform.h"
 #include "tests/support/Probe.h"
-#include "ui/Application.h"
 #include "ui/Behaviours.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -545,7 +545,7 @@ TEST(Application, PrefersX11WhereAnXDisplayIsAvailableUnlessTheUserChose)
         QProcessEnvironment environment;
         for (const auto& [name, value] : c.environment)
             environment.insert(name, value);
-        EXPECT_EQ(preferredPlatform(environment), c.platform);
+        EXPECT_EQ(desktop::preferredPlatform(environment), c.platform);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/WindowSystem.h"
+#include "desktop/WindowSystem.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -20,7 +20,7 @@
 #include <set>
 #include <vector>
 
-namespace Kordex::ui {
+namespace Kordex::desktop {
 
 namespace {
 // How long a window manager may take to answer a frame request before the
@@ -639,4 +639,4 @@ void keepWindowPlacesTrue()
         installed = new TruePlaces(*QCoreApplication::instance());
 }
 
-}  // namespace Kordex::ui
+}  // namespace Kordex::desktop

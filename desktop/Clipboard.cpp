@@ -1,4 +1,4 @@
-#include "ui/Clipboard.h"
+#include "desktop/Clipboard.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -28,7 +28,7 @@
 // and on the offscreen platform no other program exists: there Qt's own path
 // stays.
 
-namespace Kordex::ui {
+namespace Kordex::desktop {
 
 namespace {
 xcb_connection_t* x11()
@@ -256,4 +256,4 @@ QString offeredText(QClipboard::Mode mode, qsizetype enough)
     return {};
 }
 
-}  // namespace Kordex::ui
+}  // namespace Kordex::desktop

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace Kordex::ui {
+namespace Kordex::desktop {
 
 // The frame the window manager puts around a top-level window (title bar and
 // borders), as it announces it in _NET_FRAME_EXTENTS. Before the window is
@@ -98,4 +98,4 @@ void keepOffTaskBar(QWidget& window);
 // window (icewm, for a dialog), the place the X server holds is passed on.
 void keepWindowPlacesTrue();
 
-}  // namespace Kordex::ui
+}  // namespace Kordex::desktop

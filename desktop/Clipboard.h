@@ -3,7 +3,7 @@
 #include <QClipboard>
 #include <QString>
 
-namespace Kordex::ui {
+namespace Kordex::desktop {
 
 // The longest a paste waits for the program that offers the text: a window
 // that answers nothing for seconds is one the desktop offers to kill.
@@ -19,4 +19,4 @@ bool textMayBeOffered(QClipboard::Mode mode);
 // the first `enough` characters and a few more come.
 QString offeredText(QClipboard::Mode mode, qsizetype enough);
 
-}  // namespace Kordex::ui
+}  // namespace Kordex::desktop
