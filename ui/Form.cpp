@@ -1,32 +1,21 @@
 #include "ui/Form.h"
 
+#include "desktop/WindowSystem.h"
 #include "ui/Accessibility.h"
-#include "ui/Application.h"
 #include "ui/ComboBox.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
-#include "desktop/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QEventLoop>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace Kordex::ui {
-
-namespace {
-// How often the end of a border drag is looked for while one lasts.
-constexpr int DragEndPollMs = 50;
-}  // namespace
 
 FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
@@ -53,6 +42,12 @@ void FormBase::place(QWidget* control, const Props& props)
 void FormBase::applySettings(const FormSettings& settings)
 {
     settings_ = settings;
+    windowPolicy_.setDesign({.size = QSize(settings.clientSize.width, settings.clientSize.height),
+                             .fixedBorder = settings.formBorderStyle != FormBorderStyle::Sizable,
+                             .maximizeBox = settings.maximizeBox,
+                             .startsMaximised = settings.windowState == FormWindowState::Maximized,
+                             .centredOnScreen = settings.startPosition == StartPosition::CenterScreen,
+                             .onTaskBar = settings.showInTaskbar});
     setObjectName(QString::fromLatin1(settings.name));
     setWindowTitle(settings.text);
 
@@ -68,7 +63,7 @@ void FormBase::applySettings(const FormSettings& settings)
     if (settings.autoScroll)
         enableAutoScroll();
     resize(settings.clientSize.width, settings.clientSize.height);
-    applyFixedBorder();
+    windowPolicy_.applyFixedBorder();
     nameByCaptions();
 }
 
@@ -152,127 +147,15 @@ bool FormBase::loadOnce()
     return !closed_;
 }
 
-namespace {
-// The monitor that holds the middle of a place on the screen; Qt learns a
-// window's monitor only after it has moved there.
-QScreen* monitorHolding(const QRect& place)
-{
-    QScreen* monitor = QGuiApplication::screenAt(place.center());
-    return monitor ? monitor : QGuiApplication::primaryScreen();
-}
-}  // namespace
-
-void FormBase::centreOnScreen()
-{
-    // The whole frame is centred, title bar and borders included. Qt 6.4.2's
-    // xcb layer never asks for the frame before mapping (Debian 12), so it is
-    // asked here. A window manager that does not tell it before the window is
-    // mapped (kwin) is asked to keep the frame's centre where the window's
-    // was asked for (showWindow); one that does not even do that has the
-    // window moved once the frame is known.
-    // First on the monitor the user is at, the one that holds the pointer,
-    // as a plain Qt dialog opens; the pointer is asked only where there are
-    // several monitors. Once shown, on the monitor it is on.
-    QScreen* target = isVisible() ? monitorHolding(geometry()) : QGuiApplication::primaryScreen();
-    if (!isVisible() && target->virtualSiblings().size() > 1)
-        if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos()))
-            target = pointed;
-    const std::optional<QMargins> known = desktop::frameExtents(*this);
-    const QMargins frame = known.value_or(QMargins());
-    QRect outer(QPoint(), size().grownBy(frame));
-    outer.moveCenter(target->availableGeometry().center());
-    setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
-    centresFrameOnMapping_ = !known && !isVisible();
-    if (!known && !frameWatch_) {
-        frameWatch_ = desktop::watchFrame(*this, [this] {
-            QMetaObject::invokeMethod(this, [this] {
-                frameWatch_.reset();
-                if (!frameCentredOnServer())
-                    centreOnScreen();
-            }, Qt::QueuedConnection);
-        });
-    }
-}
-
-bool FormBase::frameCentredOnServer() const
-{
-    const std::optional<QRect> frame = desktop::frameOnServer(*this);
-    if (!frame)
-        return false;
-    // Twice the centres, in whole pixels: within the pixel that halving a
-    // frame's odd size costs.
-    const QRect area = monitorHolding(*frame)->availableGeometry();
-    const QPoint offset = QPoint(2 * frame->x() + frame->width(), 2 * frame->y() + frame->height()) -
-                          QPoint(2 * area.x() + area.width(), 2 * area.y() + area.height());
-    return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
-}
-
-void FormBase::fitIntoWorkArea()
-{
-    // A window taller or wider than the work area reaches past the screen
-    // (openbox) or is cut to it (mutter): either way its lowest controls,
-    // the confirm and cancel buttons among them, lie beyond the pointer. Such
-    // a form opens as large as the work area allows and scrolls the rest
-    // into view.
-    if (settings_.formBorderStyle != FormBorderStyle::Sizable || settings_.windowState == FormWindowState::Maximized)
-        return;
-    const QSize design(settings_.clientSize.width, settings_.clientSize.height);
-    const QSize available = screen()->availableGeometry().size();
-    // Asking the window manager for the frame costs a wait before the first
-    // map: asked only near the work area's size (the managers of the desktop
-    // tier frame a window with under 60 px).
-    constexpr int FrameBound = 100;
-    if (design.width() + FrameBound <= available.width() && design.height() + FrameBound <= available.height())
-        return;
-    // A manager that leaves the request unanswered (fluxbox) frames a dialog
-    // as it frames the dialog's owner.
-    std::optional<QMargins> frame = desktop::frameExtents(*this);
-    if (!frame && parentWidget())
-        frame = desktop::announcedFrameExtents(*parentWidget()->window());
-    const QSize room = available.shrunkBy(frame.value_or(QMargins()));
-    if (design.boundedTo(room) == design)
-        return;
-    if (!scroll_)
-        enableAutoScroll();
-    // Where the height is cut and the width allows, the window is widened by
-    // the vertical bar, so that the bar brings no horizontal one.
-    QSize fitted = design;
-    if (design.height() > room.height())
-        fitted.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
-    resize(fitted.boundedTo(room));
-}
-
-void FormBase::centreOverOwner()
-{
-    // The window system chooses where a dialog opens, but not every window
-    // manager puts it over its owner: fluxbox and xfwm4 put a window that
-    // names no place of its own at the top left of the free space, away from
-    // its owner. So the frame is asked for centred over the owner's frame, as
-    // Qt places a QDialog, its frame taken to be as wide as the owner's, and
-    // kept within the owner's screen.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!owner || !owner->isVisible())
-        return;
-    const QRect ownerFrame = owner->frameGeometry();
-    const QMargins frame(owner->geometry().left() - ownerFrame.left(), owner->geometry().top() - ownerFrame.top(),
-                         ownerFrame.right() - owner->geometry().right(),
-                         ownerFrame.bottom() - owner->geometry().bottom());
-    QRect outer(QPoint(), size().grownBy(frame));
-    outer.moveCenter(ownerFrame.center());
-    const QRect area = owner->screen()->availableGeometry();
-    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width() + 1)));
-    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() - outer.height() + 1)));
-    // A window's place is its frame's.
-    move(outer.topLeft());
-}
 
 void FormBase::prepareFirstShow()
 {
-    fitIntoWorkArea();
-    if (settings_.startPosition == StartPosition::CenterScreen)
-        centreOnScreen();
-    else
-        centreOverOwner();
+    windowPolicy_.fitIntoWorkArea([this] {
+        if (!scroll_)
+            enableAutoScroll();
+        return scroll_->verticalScrollBar()->sizeHint().width();
+    });
+    windowPolicy_.place();
     Accessibility::refreshDescriptions(*this);
     std::vector<QWidget*> chain;
     appendFocusChain(clientArea(), chain);
@@ -284,20 +167,7 @@ void FormBase::prepareFirstShow()
 void FormBase::showWindow()
 {
     prepareFirstShow();
-    if (settings_.windowState == FormWindowState::Maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    (void)winId();
-    applyFixedBorder();
-    if (windowTitle().isEmpty())
-        desktop::showEmptyTitle(*this);
-    if (!settings_.showInTaskbar)
-        desktop::keepOffTaskBar(*this);
-    if (centresFrameOnMapping_)
-        desktop::showFrameCentredOnWindow(*this, [this] { show(); });
-    else
-        show();
-    centresFrameOnMapping_ = false;
-    activateWindow();
+    windowPolicy_.show();
 }
 
 DialogResult FormBase::ShowDialog(QWidget* owner)
@@ -364,197 +234,17 @@ void FormBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     applyAnchors();
-    if (!keepsDesignSize())
-        return;
-    if (size() != size().boundedTo(restoredSize()))
-        takeBackSize();
-    if (event->oldSize() == size())
-        return;
-    // A size the window manager gives while a button is held is a border
-    // drag's, enlarging or shrinking, and wants undoing once the drag ends.
-    // xfwm4 and marco ignore a size asked for during the drag and, at the
-    // release, keep the size of its last step: 1192 x 766 became
-    // 1312 x 886 under xfwm4 in an outward drag of 8 steps 0.1 s apart. A
-    // smaller size given without a drag is the manager's, fitting the window
-    // into a small screen.
-    if (dragEnd_)
-        return;
-    if (desktop::pointerButtonHeld().value_or(false))
-        awaitDragEnd(event->oldSize());
-    else if (shrunkPastFitting())
-        // A manager that draws only an outline during the drag resizes at
-        // the release (fluxbox: 1192 x 766 became 915 x 617 on a small
-        // screen).
-        QMetaObject::invokeMethod(this, [this] {
-            if (keepsDesignSize() && shrunkPastFitting())
-                desktop::askForSizeOnServer(*this, restoredSize());
-        }, Qt::QueuedConnection);
-}
-
-bool FormBase::shrunkPastFitting() const
-{
-    // A manager fitting the window into the work area leaves it as large as
-    // the room there; the room is only estimated (the frame may be unknown
-    // yet), hence the slack.
-    constexpr int FittingSlack = 40;
-    const QSize fitted = restoredSize();
-    return size().width() < fitted.width() - FittingSlack || size().height() < fitted.height() - FittingSlack;
-}
-
-void FormBase::awaitDragEnd(QSize before)
-{
-    // The size before the drag: on a small screen, some managers (openbox)
-    // leave a restored window its design size past the work area.
-    const QSize design(settings_.clientSize.width, settings_.clientSize.height);
-    const QSize wanted = before.isValid() ? before.boundedTo(design) : restoredSize();
-    // The X server tells the buttons' state, but sends this program no
-    // event of their release while the window manager holds the pointer.
-    dragEnd_ = new QTimer(this);
-    connect(dragEnd_, &QTimer::timeout, this, [this, wanted] {
-        if (desktop::pointerButtonHeld().value_or(false))
-            return;
-        dragEnd_->deleteLater();
-        dragEnd_ = nullptr;
-        // Asked of the server: a size taken back during the drag is Qt's
-        // idea already, though the manager kept the drag's.
-        if (keepsDesignSize())
-            desktop::askForSizeOnServer(*this, wanted);
-    });
-    dragEnd_->start(DragEndPollMs);
-}
-
-void FormBase::takeBackSize()
-{
-    // Checked once the events of the same change are in: on xcb, Qt 6.4.2
-    // delivers the resize of a window being maximised before its
-    // WindowStateChange, and under mutter that of one being restored before
-    // it leaves the maximised state.
-    QMetaObject::invokeMethod(this, [this] {
-        if (!keepsDesignSize())
-            return;
-        // Only what reaches past the design size is taken back: a smaller
-        // size is the window manager's, fitting the window into the work
-        // area of a small screen, and asking again would start a fight.
-        const QSize taken = size().boundedTo(restoredSize());
-        if (taken != size())
-            resize(taken);
-    }, Qt::QueuedConnection);
+    windowPolicy_.resized(event->oldSize());
 }
 
 void FormBase::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        noteSizeByTiler();
-        applyFixedBorder();
-        if (keepsDesignSize())
-            askForDesignSize();
-    }
+    if (event->type() == QEvent::WindowStateChange)
+        windowPolicy_.stateChanged();
     // On xcb, Qt 6.4.2 writes the application's name for an empty title.
     if (event->type() == QEvent::WindowTitleChange && windowTitle().isEmpty())
         desktop::showEmptyTitle(*this);
-}
-
-void FormBase::askForDesignSize()
-{
-    // Once the events of the same change are in, and only where the X server
-    // agrees that the window is no longer maximised: while mutter maps a
-    // maximised window, Qt 6.4.2 may read a _NET_WM_STATE without the
-    // maximised states for a moment, and a resize asked then makes mutter
-    // restore the window.
-    QMetaObject::invokeMethod(this, [this] {
-        if (keepsDesignSize() && !desktop::maximisedOnServer(*this).value_or(false)) {
-            resize(restoredSize());
-            applyFixedBorder();
-        }
-    }, Qt::QueuedConnection);
-}
-
-void FormBase::noteSizeByTiler()
-{
-    // A Wayland compositor that answers a window's first request to be
-    // maximised, before the window is first on screen, with another state
-    // tiles it (sway): the tile's size is the compositor's, and a window that
-    // took back its design size would fill only part of its tile. Qt 6.4.2
-    // does not report xdg-shell's tiled states. X11 tiling managers leave
-    // the maximised state as asked (i3) or set it themselves (sway's XWayland).
-    if (QGuiApplication::platformName() == QLatin1String("wayland") &&
-        settings_.windowState == FormWindowState::Maximized && !(windowState() & Qt::WindowMaximized) &&
-        windowHandle() && !windowHandle()->isExposed())
-        sizedByTiler_ = true;
-}
-
-bool FormBase::keepsDesignSize() const
-{
-    // A tile is the manager's: i3 4.24 takes the maximised states of a window
-    // in a tile away where the tile is split, and Qt then takes the window
-    // for restored. A form without a maximise box has a fixed size, and
-    // tiling managers float it.
-    return !sizedByTiler_ && settings_.formBorderStyle != FormBorderStyle::Sizable &&
-           !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-           !(settings_.maximizeBox && desktop::tiledByWindowManager(*this));
-}
-
-QSize FormBase::restoredSize() const
-{
-    // A window manager keeps a window within the work area: on a smaller
-    // screen the window keeps as much of its design size as fits there.
-    const QSize design(settings_.clientSize.width, settings_.clientSize.height);
-    return design.boundedTo(workAreaRoom());
-}
-
-QSize FormBase::workAreaRoom() const
-{
-    const QMargins frame = desktop::announcedFrameExtents(*this).value_or(QMargins());
-    return screen()->availableGeometry().size().shrunkBy(frame);
-}
-
-void FormBase::applyFixedBorder()
-{
-    if (settings_.formBorderStyle == FormBorderStyle::Sizable)
-        return;
-    const QSize design(settings_.clientSize.width, settings_.clientSize.height);
-    if (!keepsDesignSize()) {
-        // Maximised, the window system gives the size.
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setSizeIncrement(0, 0);
-        setBaseSize(0, 0);
-    } else if (settings_.maximizeBox) {
-        // openbox takes equal minimum and maximum sizes for a window that can
-        // neither be resized nor maximised, and drops its maximise action. So
-        // only the minimum holds the border back here; a drag that enlarges
-        // the window is undone (resizeEvent). A minimum that does not fit well
-        // inside the work area costs the maximise too (mutter, xfwm4) or makes
-        // it reach past the screen (kwin): then none is set.
-        const QSize room = workAreaRoom();
-        const bool fitsInside = design.width() < room.width() && design.height() < room.height();
-        setMinimumSize(fitsInside ? design : QSize(0, 0));
-        // mutter lets the border stretch the frame for a whole drag and takes
-        // no size from the program until the button is released. It keeps no
-        // maximum size or increment for a maximised window, though, and
-        // offers maximise as long as minimum and maximum differ: so there the
-        // width is held by equal bounds, and the height by an increment that
-        // allows no other height short of the largest an X window can have. Not
-        // while mutter still holds the window maximised: Qt resizes a window
-        // to its new maximum, and mutter would restore it (askForDesignSize).
-        // Decided once the window exists, which showWindow sees to: the
-        // server holds no hints of a window before.
-        if (fitsInside && testAttribute(Qt::WA_WState_Created) && desktop::windowManagerIsMutter() &&
-            !desktop::maximisedOnServer(*this).value_or(false)) {
-            // The largest size of an X window; Qt 6.4.2 writes no larger one.
-            constexpr int LargestHeight = 32767;
-            setMaximumSize(design.width(), LargestHeight);
-            setBaseSize(design);
-            setSizeIncrement(1, LargestHeight - design.height());
-        } else {
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            setSizeIncrement(0, 0);
-            setBaseSize(0, 0);
-        }
-    } else {
-        setFixedSize(design);
-    }
 }
 
 void FormBase::enableAutoScroll()

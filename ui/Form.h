@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/WindowPolicy.h"
 #include "ui/Accessibility.h"
 #include "ui/Props.h"
 
@@ -9,12 +10,7 @@
 #include <vector>
 
 class QEventLoop;
-class QTimer;
 class QScrollArea;
-
-namespace Kordex::desktop {
-class FrameWatch;
-}
 
 namespace Kordex::ui {
 
@@ -100,12 +96,8 @@ private:
     };
 
     bool loadOnce();
-    void fitIntoWorkArea();
     void prepareFirstShow();
     void showWindow();
-    void centreOnScreen();
-    void centreOverOwner();
-    bool frameCentredOnServer() const;
     // Where the rows of a scrolled form go in a viewport of a given size, and
     // the extent they reach.
     struct ScrolledArrangement {
@@ -118,15 +110,6 @@ private:
     static QPoint anchoredShift(const Placement& placement, QSize change);
     void applyAnchors();
     ScrolledArrangement arrangeScrolled(QSize viewport) const;
-    void applyFixedBorder();
-    void noteSizeByTiler();
-    bool keepsDesignSize() const;
-    QSize restoredSize() const;
-    void askForDesignSize();
-    void takeBackSize();
-    void awaitDragEnd(QSize before);
-    bool shrunkPastFitting() const;
-    QSize workAreaRoom() const;
     bool takesFocus(const QWidget* control) const;
     void appendFocusChain(QWidget* parent, std::vector<QWidget*>& chain) const;
     void nameByCaptions();
@@ -136,14 +119,11 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
-    std::unique_ptr<desktop::FrameWatch> frameWatch_;
-    QTimer* dragEnd_ = nullptr;
+    // Where the window opens, how its border keeps its size, how it fits.
+    desktop::WindowPolicy windowPolicy_{*this};
     DialogResult dialogResult_ = DialogResult::None;
     bool loaded_ = false;
     bool closed_ = false;
-    bool centresFrameOnMapping_ = false;
-    // The window manager tiles the window: its size is the manager's alone.
-    bool sizedByTiler_ = false;
 };
 
 // Shows a form modelessly without owner and discards it once it is closed:
