@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+class QAccessibleInterface;
+
 namespace Kordex::ui {
 
 // Drop-down list with an editable text field that shows the initial Text
@@ -28,5 +30,9 @@ signals:
 private:
     void leaveEntryForTypedText(const QString& typed);
 };
+
+// The interface assistive technology meets for combo: named by its own
+// accessible name, its current text its value.
+QAccessibleInterface* accessibleComboBox(ComboBox* combo);
 
 }  // namespace Kordex::ui

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -119,6 +120,110 @@ void DateTimePicker::selectField(int index)
         ++end;
     // Selected backwards, so that the cursor stays in the field.
     lineEdit()->setSelection(end, start - end);
+}
+
+namespace {
+
+// The date picker, presented as Qt presents a spin box (its text that of its
+// field, its value the property "value"), and editable while it is not
+// read-only. Qt's own spin box interface (Qt 6.4.2 and 6.8.2) lacks the
+// editable state, though the user types into the fields, and Orca 48 keeps
+// the text of an object without that state for up to 2 s (its generator's
+// text cache): after Up it spoke the date from before the change once more.
+// Qt gives its spin box's field no interface of its own to forward to, so
+// the text is read here. Like a paste, no text comes in through assistive
+// technology: there is no editable-text interface.
+class DatePicker : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleValueInterface {
+public:
+    explicit DatePicker(DateTimePicker* picker) : QAccessibleWidget(picker, QAccessible::SpinBox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !picker()->isReadOnly();
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? picker()->text() : QAccessibleWidget::text(kind);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && field()->hasSelectedText()) {
+            *start = field()->selectionStart();
+            *end = *start + field()->selectionLength();
+        }
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            field()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            field()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return field()->text().mid(start, end - start); }
+    int characterCount() const override { return int(field()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        // The field's public interface tells where each character begins.
+        const QString shown = field()->text();
+        if (offset < 0 || offset >= shown.size())
+            return {};
+        const QFontMetrics metrics = field()->fontMetrics();
+        const QRect inside = field()->contentsRect();
+        const int left = inside.left() + metrics.horizontalAdvance(shown.left(offset));
+        const QRect local(left, inside.top(), metrics.horizontalAdvance(shown.at(offset)), inside.height());
+        return QRect(field()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    QVariant currentValue() const override { return picker()->property("value"); }
+    void setCurrentValue(const QVariant& value) override { picker()->setDate(QDate::fromJulianDay(value.toLongLong())); }
+    QVariant maximumValue() const override { return picker()->maximumDate().toJulianDay(); }
+    QVariant minimumValue() const override { return picker()->minimumDate().toJulianDay(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    DateTimePicker* picker() const { return static_cast<DateTimePicker*>(widget()); }
+    // The spin box's own field, which QAbstractSpinBox creates with it.
+    QLineEdit* field() const
+    {
+        return picker()->findChild<QLineEdit*>(QStringLiteral("qt_spinbox_lineedit"), Qt::FindDirectChildrenOnly);
+    }
+};
+
+}  // namespace
+
+QAccessibleInterface* accessibleDatePicker(DateTimePicker* picker)
+{
+    return new DatePicker(picker);
 }
 
 }  // namespace Kordex::ui

@@ -4,6 +4,8 @@
 
 #include <QDateEdit>
 
+class QAccessibleInterface;
+
 namespace Kordex::ui {
 
 // Date entry in the locale's long date format with a drop-down calendar.
@@ -43,5 +45,9 @@ private:
 
     QTime timeOfDay_;
 };
+
+// The interface assistive technology meets for picker: a spin box whose
+// text is its field's and whose value is the date.
+QAccessibleInterface* accessibleDatePicker(DateTimePicker* picker);
 
 }  // namespace Kordex::ui

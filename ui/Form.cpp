@@ -6,6 +6,7 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -341,6 +342,28 @@ void showModeless(std::unique_ptr<FormBase> form)
     FormBase* const shown = form.release();
     QObject::connect(shown, &FormBase::Closed, shown, &QObject::deleteLater);
     shown->Show();
+}
+
+namespace {
+
+// Forms are plain widgets to Qt, which gives a top-level QWidget the Client
+// role (Qt 6.4.2), and AT-SPI presents that as a filler; a
+// screen reader announces a modal form as a dialog, any other as a window.
+class FormWindow : public QAccessibleWidget {
+public:
+    explicit FormWindow(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QAccessible::Role role() const override
+    {
+        return widget()->windowModality() == Qt::NonModal ? QAccessible::Window : QAccessible::Dialog;
+    }
+};
+
+}  // namespace
+
+QAccessibleInterface* accessibleForm(FormBase* form)
+{
+    return new FormWindow(form);
 }
 
 }  // namespace Kordex::ui

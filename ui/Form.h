@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QAccessibleInterface;
 class QEventLoop;
 class QScrollArea;
 
@@ -200,5 +201,9 @@ private:
 
     void (Self::*load_)() = nullptr;
 };
+
+// The interface assistive technology meets for form: a dialog while it is
+// modal, a window otherwise.
+QAccessibleInterface* accessibleForm(FormBase* form);
 
 }  // namespace Kordex::ui

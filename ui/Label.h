@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+class QAccessibleInterface;
+
 namespace Kordex::ui {
 
 // Caption, heading, status line or value display. Labels never take the
@@ -25,5 +27,9 @@ signals:
     // The caption's text has changed; the controls it captions follow it.
     void TextChanged();
 };
+
+// The interface assistive technology meets for a window's status line, a
+// status bar.
+QAccessibleInterface* accessibleStatusLine(Label* line);
 
 }  // namespace Kordex::ui

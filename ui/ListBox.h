@@ -4,6 +4,8 @@
 
 #include <QListWidget>
 
+class QAccessibleInterface;
+
 namespace Kordex::ui {
 
 // List of rows of which one can be selected; none is selected at first.
@@ -27,5 +29,10 @@ protected:
     // makes the first one current.
     void focusInEvent(QFocusEvent* event) override;
 };
+
+// The interface assistive technology meets for a list of the layer, a
+// ListBox or a CheckedListBox: its items as its children, in row order, and
+// its caption as its label.
+QAccessibleInterface* accessibleItemList(QListWidget* list);
 
 }  // namespace Kordex::ui

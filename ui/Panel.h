@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QAccessibleInterface;
+
 namespace Kordex::ui {
 
 // Borderless container; its children follow it in the focus order at the
@@ -13,5 +15,9 @@ class Panel : public QWidget {
 public:
     Panel(QWidget* parent, const Props& props);
 };
+
+// The interface assistive technology meets for panel: a group named by its
+// heading.
+QAccessibleInterface* accessiblePanel(Panel* panel);
 
 }  // namespace Kordex::ui

@@ -1,5 +1,6 @@
 #include "ui/TextBox.h"
 
+#include "desktop/AccessibilityEvents.h"
 #include "desktop/Clipboard.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QProxyStyle>
 #include <QTextBoundaryFinder>
 #include <QTimer>
+#include <QAccessibleWidget>
 
 #include <functional>
 #include <vector>
@@ -441,6 +443,134 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event)
             emit Leave();
     }
     return Control::eventFilter(watched, event);
+}
+
+namespace {
+
+// A text box is a frame around its editor, which takes the focus for it.
+// QWidget::hasFocus() of Qt 6.4 is true for a widget whose focus proxy has
+// the focus, so Qt reports the frame focused too, and Orca, looking for the
+// focused object of a newly shown window, may take the frame (a nameless
+// filler) for it: then it echoes the keys typed into a password box.
+class TextBoxFrame : public QAccessibleWidget {
+public:
+    explicit TextBoxFrame(QWidget* box) : QAccessibleWidget(box) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        state.focusable = false;
+        return state;
+    }
+};
+
+// A field that shows a mask instead of its text, presented as it is shown:
+// Qt 6.4.2's line edit interface answers every question about a line, a
+// word or a character of a masked field with nothing, so that a braille
+// display shows a full password box as an empty one. Here
+// the text is the mask, one character for each of the field's, and never
+// the text itself.
+class MaskedField : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit MaskedField(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? shown() : QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.passwordEdit = true;
+        state.editable = !field()->isReadOnly();
+        state.readOnly = field()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && field()->hasSelectedText()) {
+            *start = field()->selectionStart();
+            *end = *start + int(field()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { field()->deselect(); }
+    void setSelection(int, int start, int end) override { field()->setSelection(start, end - start); }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return shown().mid(start, end - start); }
+    int characterCount() const override { return int(field()->text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // One line of masks: every boundary but a character's takes the whole.
+    // (QAccessibleTextInterface's own finds lines by the characters' places
+    // on screen, which a mask does not tell.)
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        if (boundary == QAccessible::CharBoundary)
+            return piece(offset, offset + 1, start, end);
+        return piece(0, characterCount(), start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        if (boundary == QAccessible::CharBoundary)
+            return piece(offset - 1, offset, start, end);
+        return piece(0, 0, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override
+    {
+        if (boundary == QAccessible::CharBoundary)
+            return piece(offset + 1, offset + 2, start, end);
+        return piece(0, 0, start, end);
+    }
+
+private:
+    // The masks from first to last, or nothing where that is not within the text.
+    QString piece(int first, int last, int* start, int* end) const
+    {
+        if (first < 0 || last > characterCount() || first >= last) {
+            *start = *end = -1;
+            return {};
+        }
+        *start = first;
+        *end = last;
+        return text(first, last);
+    }
+
+    QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
+    QString shown() const { return desktop::masked(*field(), field()->text()); }
+};
+
+}  // namespace
+
+QAccessibleInterface* accessibleTextBoxFrame(TextBox* box)
+{
+    return new TextBoxFrame(box);
+}
+
+QAccessibleInterface* accessibleMaskedField(QLineEdit* field)
+{
+    return new MaskedField(field);
 }
 
 }  // namespace Kordex::ui

@@ -2,6 +2,7 @@
 
 #include "ui/Control.h"
 
+class QAccessibleInterface;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -47,5 +48,11 @@ private:
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* lines_ = nullptr;
 };
+
+// The interfaces assistive technology meets for a text box: its frame,
+// which never holds the focus its editor takes, and a password box's
+// editor, whose text is its masks.
+QAccessibleInterface* accessibleTextBoxFrame(TextBox* box);
+QAccessibleInterface* accessibleMaskedField(QLineEdit* field);
 
 }  // namespace Kordex::ui
