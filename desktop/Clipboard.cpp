@@ -1,5 +1,7 @@
 #include "desktop/Clipboard.h"
 
+#include "desktop/Xcb.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -7,8 +9,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,30 +31,9 @@
 namespace Kordex::desktop {
 
 namespace {
-xcb_connection_t* x11()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <class T>
-Reply<T> reply(T* answer)
-{
-    return {answer, &std::free};
-}
-
-xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
-{
-    const auto answer = reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 xcb_atom_t selectionAtom(xcb_connection_t* c, QClipboard::Mode mode)
 {
-    return mode == QClipboard::Selection ? xcb_atom_t(XCB_ATOM_PRIMARY) : atomNamed(c, "CLIPBOARD");
+    return mode == QClipboard::Selection ? xcb_atom_t(XCB_ATOM_PRIMARY) : atom(c, "CLIPBOARD");
 }
 
 xcb_window_t ownerOf(xcb_connection_t* c, xcb_atom_t selection)
@@ -83,7 +62,7 @@ class SelectionReading : public QAbstractNativeEventFilter {
 public:
     SelectionReading(xcb_connection_t* c, xcb_atom_t selection, uint32_t enoughBytes)
         : c_(c), selection_(selection), enoughBytes_(enoughBytes), window_(xcb_generate_id(c)),
-          property_(atomNamed(c, "KORDEX_PASTE")), incremental_(atomNamed(c, "INCR"))
+          property_(atom(c, "KORDEX_PASTE")), incremental_(atom(c, "INCR"))
     {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -208,7 +187,7 @@ private:
 
 bool textMayBeOffered(QClipboard::Mode mode)
 {
-    xcb_connection_t* const c = x11();
+    xcb_connection_t* const c = connection();
     if (!c) {
         // Which types are on offer is known without reading any of them.
         const QMimeData* offer = QGuiApplication::clipboard()->mimeData(mode);
@@ -222,7 +201,7 @@ bool textMayBeOffered(QClipboard::Mode mode)
 
 QString offeredText(QClipboard::Mode mode, qsizetype enough)
 {
-    xcb_connection_t* const c = x11();
+    xcb_connection_t* const c = connection();
     if (!c)
         return qtText(mode);
     const xcb_atom_t selection = selectionAtom(c, mode);
@@ -238,8 +217,8 @@ QString offeredText(QClipboard::Mode mode, qsizetype enough)
     SelectionReading reading(c, selection, uint32_t(4 * (std::max<qsizetype>(enough, 0) + 1024)));
     // Some owners hand out whatever they hold for any type asked of them, so
     // the text is asked for only in a type the owner lists.
-    const xcb_atom_t utf8 = atomNamed(c, "UTF8_STRING");
-    const SelectionReading::Result types = reading.convert(atomNamed(c, "TARGETS"), deadline, 32);
+    const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
+    const SelectionReading::Result types = reading.convert(atom(c, "TARGETS"), deadline, 32);
     if (types.outcome != SelectionReading::Outcome::Read)
         return {};
     const auto* listed = reinterpret_cast<const xcb_atom_t*>(types.bytes.constData());

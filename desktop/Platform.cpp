@@ -1,12 +1,13 @@
 #include "desktop/Platform.h"
 
+#include "desktop/Xcb.h"
+
 #include <QFile>
 #include <QProcessEnvironment>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <cstring>
 

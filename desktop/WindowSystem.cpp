@@ -1,5 +1,7 @@
 #include "desktop/WindowSystem.h"
 
+#include "desktop/Xcb.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
@@ -11,12 +13,8 @@
 #include <QWindow>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <set>
 #include <vector>
 
@@ -27,53 +25,6 @@ namespace {
 // window is shown without waiting any longer, should it not even answer the
 // configure request that follows (a busy mutter takes up to 300 ms).
 constexpr int FrameAnswerMs = 500;
-
-xcb_connection_t* connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-template <class Reply>
-struct Freed {
-    Reply* reply;
-    ~Freed() { std::free(reply); }
-    Reply* operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-};
-
-// The names the layer asks the window manager by. They are interned all at
-// once, at the first need of any: one round trip to the X server instead of
-// one for each, which counts over a remote display.
-constexpr const char* KnownAtoms[] = {
-    "_NET_FRAME_EXTENTS",          "_NET_REQUEST_FRAME_EXTENTS",   "_NET_WM_NAME",
-    "UTF8_STRING",                 "_NET_WM_STATE",                "_NET_WM_STATE_MAXIMIZED_VERT",
-    "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_SUPPORTING_WM_CHECK",    "_NET_WM_STATE_SKIP_TASKBAR",
-    "_NET_WM_STATE_SKIP_PAGER",
-};
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    constexpr std::size_t Known = std::size(KnownAtoms);
-    static xcb_connection_t* internedFor = nullptr;
-    static xcb_atom_t interned[Known] = {};
-    if (internedFor != c) {
-        xcb_intern_atom_cookie_t cookies[Known];
-        for (std::size_t i = 0; i < Known; ++i)
-            cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(KnownAtoms[i])), KnownAtoms[i]);
-        for (std::size_t i = 0; i < Known; ++i) {
-            const Freed<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookies[i], nullptr)};
-            interned[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        }
-        internedFor = c;
-    }
-    for (std::size_t i = 0; i < Known; ++i)
-        if (std::strcmp(KnownAtoms[i], name) == 0)
-            return interned[i];
-    const Freed<xcb_intern_atom_reply_t> reply{
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr)};
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // Qt's windows lie on the first screen's root.
 xcb_window_t rootWindow(xcb_connection_t* c)
@@ -104,11 +55,11 @@ xcb_window_t managerFence(xcb_connection_t* c)
 
 std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
 {
-    const Freed<xcb_get_property_reply_t> reply{
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr)};
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.reply) != 16)
+    const auto answer = reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!answer || answer->format != 32 || xcb_get_property_value_length(answer.get()) != 16)
         return std::nullopt;
-    const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(reply.reply));
+    const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(answer.get()));
     // left, right, top, bottom
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
 }
@@ -118,7 +69,7 @@ std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xc
 std::optional<xcb_window_t> topLevelOf(xcb_connection_t* c, xcb_window_t window)
 {
     for (;;) {
-        const Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr)};
+        const auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
         if (!tree)
             return std::nullopt;
         if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
@@ -287,16 +238,16 @@ void showFrameCentredOnWindow(QWidget& window, const std::function<void()>& show
     xcb_grab_server(c);
     show();
     const auto id = xcb_window_t(window.winId());
-    const Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr)};
+    const auto answer = reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr));
     // flags, x, y, width, height, minimum, maximum, increments, aspects, base
     // size, then the gravity.
     constexpr int Fields = 18;
     constexpr int GravityField = 17;
     constexpr uint32_t GravityGiven = 1u << 9;
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply.reply) == Fields * 4) {
+    if (answer && answer->format == 32 && xcb_get_property_value_length(answer.get()) == Fields * 4) {
         uint32_t hints[Fields];
-        std::memcpy(hints, xcb_get_property_value(reply.reply), sizeof hints);
+        std::memcpy(hints, xcb_get_property_value(answer.get()), sizeof hints);
         hints[0] |= GravityGiven;
         hints[GravityField] = XCB_GRAVITY_CENTER;
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
@@ -314,7 +265,7 @@ std::optional<QRect> frameOnServer(const QWidget& window)
     const std::optional<xcb_window_t> frame = topLevelOf(c, xcb_window_t(window.winId()));
     if (!frame)
         return std::nullopt;
-    const Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, *frame), nullptr)};
+    const auto geometry = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, *frame), nullptr));
     if (!geometry)
         return std::nullopt;
     const qreal ratio = window.devicePixelRatioF();
@@ -351,11 +302,10 @@ std::optional<QPoint> pointerOnWindow(const QWidget& window)
     const std::optional<xcb_window_t> topLevel = topLevelOf(c, id);
     if (!topLevel)
         return std::nullopt;
-    const Freed<xcb_query_pointer_reply_t> onScreen{
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr)};
+    const auto onScreen = reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr));
     if (!onScreen || onScreen->child != *topLevel)
         return std::nullopt;
-    const Freed<xcb_query_pointer_reply_t> onWindow{xcb_query_pointer_reply(c, xcb_query_pointer(c, id), nullptr)};
+    const auto onWindow = reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, id), nullptr));
     if (!onWindow || !onWindow->same_screen)
         return std::nullopt;
     const QPoint at = QPointF(QPointF(onWindow->win_x, onWindow->win_y) / window.devicePixelRatioF()).toPoint();
@@ -369,8 +319,7 @@ std::optional<bool> pointerButtonHeld()
     xcb_connection_t* const c = connection();
     if (!c)
         return std::nullopt;
-    const Freed<xcb_query_pointer_reply_t> pointer{
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr)};
+    const auto pointer = reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr));
     if (!pointer)
         return std::nullopt;
     constexpr uint16_t AnyButton = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3 |
@@ -386,7 +335,7 @@ void askForSizeOnServer(QWidget& window, QSize size)
         return;
     }
     const auto id = xcb_window_t(window.winId());
-    const Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)};
+    const auto geometry = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
     const QSize wanted = (QSizeF(size) * window.devicePixelRatioF()).toSize();
     if (!geometry || QSize(geometry->width, geometry->height) == wanted)
         return;
@@ -400,11 +349,11 @@ namespace {
 std::vector<xcb_atom_t> netWmStates(xcb_connection_t* c, xcb_window_t id)
 {
     std::vector<xcb_atom_t> states;
-    const Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, id, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024), nullptr)};
-    if (reply && reply->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
-        states.assign(atoms, atoms + xcb_get_property_value_length(reply.reply) / 4);
+    const auto answer = reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (answer && answer->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(answer.get()));
+        states.assign(atoms, atoms + xcb_get_property_value_length(answer.get()) / 4);
     }
     return states;
 }
@@ -433,16 +382,16 @@ QByteArray windowManagerName(xcb_connection_t* c)
     askedFor = c;
     announced.clear();
     const xcb_window_t root = rootWindow(c);
-    const Freed<xcb_get_property_reply_t> check{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
-    if (!check || check->format != 32 || xcb_get_property_value_length(check.reply) != 4)
+    const auto check = reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) != 4)
         return announced;
-    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.reply));
-    const Freed<xcb_get_property_reply_t> name{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr)};
+    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+    const auto name = reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr));
     if (name && name->format == 8)
-        announced = QByteArray(static_cast<const char*>(xcb_get_property_value(name.reply)),
-                               xcb_get_property_value_length(name.reply));
+        announced = QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
+                               xcb_get_property_value_length(name.get()));
     return announced;
 }
 }  // namespace
@@ -467,16 +416,16 @@ bool keyboardHeldByAnotherProgram()
     const xcb_get_input_focus_cookie_t focusAsked = xcb_get_input_focus(c);
     const xcb_get_property_cookie_t managerAsked =
         xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1);
-    const Freed<xcb_get_input_focus_reply_t> focus{xcb_get_input_focus_reply(c, focusAsked, nullptr)};
-    const Freed<xcb_get_property_reply_t> manager{xcb_get_property_reply(c, managerAsked, nullptr)};
+    const auto focus = reply(xcb_get_input_focus_reply(c, focusAsked, nullptr));
+    const auto manager = reply(xcb_get_property_reply(c, managerAsked, nullptr));
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root)
         return false;
     // Every window of a client has an id from the client's own range.
     const auto client = [setup](xcb_window_t window) { return window & ~setup->resource_id_mask; };
     if (client(focus->focus) == setup->resource_id_base)
         return false;
-    if (manager && manager->format == 32 && xcb_get_property_value_length(manager.reply) == 4 &&
-        client(*static_cast<const xcb_window_t*>(xcb_get_property_value(manager.reply))) == client(focus->focus))
+    if (manager && manager->format == 32 && xcb_get_property_value_length(manager.get()) == 4 &&
+        client(*static_cast<const xcb_window_t*>(xcb_get_property_value(manager.get()))) == client(focus->focus))
         return false;
     return true;
 }
@@ -541,9 +490,9 @@ bool tiledByWindowManager(const QWidget& window)
     const auto id = xcb_window_t(window.winId());
     const auto has = [&](const char* name) {
         const xcb_atom_t property = atom(c, name);
-        const Freed<xcb_get_property_reply_t> reply{
-            xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr)};
-        return reply && reply->type != XCB_ATOM_NONE;
+        const auto answer = reply(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
+        return answer && answer->type != XCB_ATOM_NONE;
     };
     return has("WM_STATE") && !has("I3_FLOATING_WINDOW");
 }
@@ -620,8 +569,8 @@ private:
         // One question only, as the event passes: the root of the first
         // screen, where Qt's windows lie; a window elsewhere is left alone.
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const Freed<xcb_translate_coordinates_reply_t> place{xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, notify.window, root, 0, 0), nullptr)};
+        const auto place = reply(xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, notify.window, root, 0, 0), nullptr));
         if (place && place->same_screen) {
             notify.x = place->dst_x;
             notify.y = place->dst_y;

@@ -16,8 +16,8 @@ BELOW = {
     "ui": {"desktop"},
     "desktop": set(),
 }
-# The one header of the desktop layer that speaks xcb; only the layer's own
-# sources include it.
+# The one header that includes xcb; only the desktop layer's own sources
+# include it.
 XCB_HEADER = "desktop/Xcb.h"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -36,9 +36,8 @@ def faults(root):
                     continue
                 quoted, header = match.group(1) == '"', match.group(2)
                 where = f"{name}:{number}: {header}"
-                if header.startswith("xcb/") and (folder != "desktop" or
-                                                  (path.suffix == ".h" and name != XCB_HEADER)):
-                    found.append(f"{where}: xcb only in the desktop layer's sources and {XCB_HEADER}")
+                if header.startswith("xcb/") and name != XCB_HEADER:
+                    found.append(f"{where}: xcb only through {XCB_HEADER}")
                 if not quoted or "/" not in header:
                     continue
                 top = header.split("/", 1)[0]
