@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -83,7 +85,7 @@ bool WindowPolicy::frameCentredOnServer() const
     return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
 }
 
-void WindowPolicy::fitIntoWorkArea(const std::function<int()>& scrollContent)
+void WindowPolicy::fitIntoWorkArea(const std::function<QScrollArea&()>& scrollContent)
 {
     // A window taller or wider than the work area reaches past the screen
     // (openbox) or is cut to it (mutter): either way its lowest controls,
@@ -108,12 +110,12 @@ void WindowPolicy::fitIntoWorkArea(const std::function<int()>& scrollContent)
     const QSize room = available.shrunkBy(frame.value_or(QMargins()));
     if (design.boundedTo(room) == design)
         return;
-    const int barWidth = scrollContent();
+    const QScrollArea& scroll = scrollContent();
     // Where the height is cut and the width allows, the window is widened by
     // the vertical bar, so that the bar brings no horizontal one.
     QSize fitted = design;
     if (design.height() > room.height())
-        fitted.rwidth() += barWidth;
+        fitted.rwidth() += scroll.verticalScrollBar()->sizeHint().width();
     window_.resize(fitted.boundedTo(room));
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QScrollArea;
 class QTimer;
 class QWidget;
 
@@ -44,8 +45,8 @@ public:
     void applyFixedBorder();
     // Before the first show: a sizable window that would reach past the work
     // area opens as large as the work area allows. scrollContent makes the
-    // window scroll what it holds and gives the width of its vertical bar.
-    void fitIntoWorkArea(const std::function<int()>& scrollContent);
+    // window scroll what it holds and gives the area that scrolls it.
+    void fitIntoWorkArea(const std::function<QScrollArea&()>& scrollContent);
     // Before every show: centred on the screen, or over the owner.
     void place();
     // Shows the window as the window manager is to meet it, and activates it.

@@ -151,10 +151,10 @@ bool FormBase::loadOnce()
 
 void FormBase::prepareFirstShow()
 {
-    windowPolicy_.fitIntoWorkArea([this] {
+    windowPolicy_.fitIntoWorkArea([this]() -> QScrollArea& {
         if (!scroll_)
             enableAutoScroll();
-        return scroll_->verticalScrollBar()->sizeHint().width();
+        return *scroll_;
     });
     windowPolicy_.place();
     Accessibility::refreshDescriptions(*this);
