@@ -423,9 +423,9 @@ TEST(Accessibility, TheDatePickerIsWorkedFieldByFieldFromTheKeyboard)
     form.Close();
 }
 
-// What plain Qt does where the layer mends it (ui/Accessibility.cpp,
-// ui/ListBox.h, ui/DateTimePicker.cpp). Each expectation fails once Qt
-// mends its part; the mend may then go.
+// What plain Qt does where the layer mends it (ui/TextBox.cpp,
+// ui/ListBox.cpp, ui/ListBox.h, ui/DateTimePicker.cpp). Each expectation
+// fails once Qt mends its part; the mend may then go.
 TEST(Accessibility, PlainQtHidesAMaskedLineRelatesNoListAndMakesAnEnteredListCurrent)
 {
     QWidget window;
