@@ -201,8 +201,9 @@ void expectNames(QWidget& form, const Captions& captions)
             const auto labels =
                 QAccessible::queryAccessibleInterface(focusTargetOf(*control))->relations(QAccessible::Label);
             EXPECT_EQ(labels.size(), 1);
-            if (!labels.isEmpty())
+            if (!labels.isEmpty()) {
                 EXPECT_EQ(labels.first().first->text(QAccessible::Name), captionText);
+            }
         }
         if (usable(*control) && form.isActiveWindow()) {
             // The focus object is what a screen reader announces.

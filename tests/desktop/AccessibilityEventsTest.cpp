@@ -259,8 +259,9 @@ TEST(AccessibilityEvents, EnteringAListFocusesItsCurrentItemOrTheListWithoutOne)
         EXPECT_EQ(focusedChild(), -1);
         key(Qt::Key_Space);
         EXPECT_EQ(list.currentRow(), -1);
-        if (auto* checked = qobject_cast<ui::CheckedListBox*>(&list))
+        if (auto* checked = qobject_cast<ui::CheckedListBox*>(&list)) {
             EXPECT_EQ(checked->checkedCount(), 0);
+        }
         key(Qt::Key_Down);
         EXPECT_EQ(list.currentRow(), 0);
         key(Qt::Key_Down);

@@ -673,8 +673,9 @@ TEST(PasteTest, PlainQtMultiLineBoxWithNoClipboardOwner)
                 crashed ? "crashed" : "survived");
     const bool faultKnown = QByteArray(qVersion()).startsWith("6.4.");
     EXPECT_EQ(crashed, faultKnown) << "exit " << editor.exitCode();
-    if (!crashed)
+    if (!crashed) {
         EXPECT_EQ(editor.exitCode(), 0);
+    }
 }
 
 // Owners that answer late or die in the middle of handing over their text:

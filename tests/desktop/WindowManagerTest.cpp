@@ -546,8 +546,9 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
             << qPrintable(rectText(frame)) << " " << drag.sinceRelease.elapsed() << " ms after the release";
     }
     EXPECT_TRUE(offersMaximise());
-    if (x11::frameRect(main).size() == frame.size())
+    if (x11::frameRect(main).size() == frame.size()) {
         EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
+    }
     // Nothing stays behind to bound the maximised window.
     x11::requestState(main, "add", "maximized_vert,maximized_horz");
     EXPECT_TRUE(waitFor([this] { return maximisedOnScreen(); }))
