@@ -193,14 +193,9 @@ TEST_F(ChangePasswordFormTest, ReportsEveryFailedRuleInOrderAndNeverAPassword)
         ASSERT_EQ(probe.count(), 1);
         const test::MessageBoxRecord& shown = probe.only();
         if (valid) {
-            EXPECT_EQ(shown.text, Question);
-            EXPECT_EQ(shown.caption, "Password Change");
-            EXPECT_EQ(shown.buttons, QStringList({"Yes", "No"}));
-            EXPECT_EQ(shown.icon, ui::MessageBoxIcon::Question);
+            expectQuestion(shown, "Password Change");
         } else {
-            EXPECT_EQ(shown.text, ReportHeader + c.lines.join(""));
-            EXPECT_EQ(shown.caption, "Errors Found in the Input");
-            EXPECT_EQ(shown.icon, ui::MessageBoxIcon::Warning);
+            expectReport(shown, ReportHeader + c.lines.join(""));
             for (const QString& typed : {c.entries.current, c.entries.newPassword, Current}) {
                 if (typed.size() > 3) {
                     EXPECT_FALSE(shown.text.contains(typed)) << typed.toStdString();

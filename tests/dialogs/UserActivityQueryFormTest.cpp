@@ -114,10 +114,7 @@ TEST(UserActivityQueryFormTest, EachModeHasItsCaptionAndHelpAndTheSameQuestion)
             clickItem(form, "ActionsBox", 0);
             const auto boxes = confirmAnswering(form, {"Yes"});
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, Question);
-            EXPECT_EQ(boxes[0].caption, "Update Archives");
-            EXPECT_EQ(boxes[0].buttons, QStringList({"Yes", "No"}));
-            EXPECT_EQ(boxes[0].icon, ui::MessageBoxIcon::Question);
+            expectQuestion(boxes[0], "Update Archives");
         });
         EXPECT_EQ(result, ui::DialogResult::OK);
     }

@@ -79,10 +79,7 @@ TEST(UserQueryFormTest, EachModeHasItsCaptionQuestionAndHelp)
                 return;
             }
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, Question);
-            EXPECT_EQ(boxes[0].caption, m.confirmationCaption);
-            EXPECT_EQ(boxes[0].buttons, QStringList({"Yes", "No"}));
-            EXPECT_EQ(boxes[0].icon, ui::MessageBoxIcon::Question);
+            expectQuestion(boxes[0], m.confirmationCaption);
         });
         EXPECT_EQ(result, asks ? ui::DialogResult::OK : ui::DialogResult::Cancel);
     }
