@@ -136,21 +136,6 @@ BENCHMARK_CAPTURE(LoginDialogOnScreen, offscreen, "offscreen")
     ->Iterations(LoginPairs)
     ->Unit(benchmark::kMillisecond);
 
-// Under an X display (tests/desktop/desktop-session), the same on X11 too,
-// named after the window manager that frames the dialog.
-void RegisterX11Launches()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;
-    const QByteArray manager = qEnvironmentVariableIsEmpty("KORDEX_WINDOW_MANAGER")
-                                   ? QByteArrayLiteral("unknown_manager")
-                                   : qgetenv("KORDEX_WINDOW_MANAGER");
-    benchmark::RegisterBenchmark(("LoginDialogOnScreen/x11/" + manager).constData(), LoginDialogOnScreen, "xcb")
-        ->UseManualTime()
-        ->Iterations(LoginPairs)
-        ->Unit(benchmark::kMillisecond);
-}
-
 // --- A click on Login to the main window on screen --------------------------
 
 // Stops the clock when a top-level window accepted by isMain is first
@@ -418,14 +403,20 @@ void XRoundTrips(benchmark::State& state)
     state.counters["plain_qt_login_to_main"] = median(toMain[1]);
 }
 
-void RegisterX11RoundTrips()
+// Under an X display (tests/desktop/desktop-session), the launches on X11 too
+// and the round trips, named after the window manager that frames the windows.
+void RegisterX11Figures()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
-    const QByteArray manager = qEnvironmentVariableIsEmpty("KORDEX_WINDOW_MANAGER")
-                                   ? QByteArrayLiteral("unknown_manager")
-                                   : qgetenv("KORDEX_WINDOW_MANAGER");
-    benchmark::RegisterBenchmark(("XRoundTrips/x11/" + manager).constData(), XRoundTrips)->Iterations(5);
+    const QByteArray onX11 = "/x11/" + (qEnvironmentVariableIsEmpty("KORDEX_WINDOW_MANAGER")
+                                            ? QByteArrayLiteral("unknown_manager")
+                                            : qgetenv("KORDEX_WINDOW_MANAGER"));
+    benchmark::RegisterBenchmark(("LoginDialogOnScreen" + onX11).constData(), LoginDialogOnScreen, "xcb")
+        ->UseManualTime()
+        ->Iterations(LoginPairs)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("XRoundTrips" + onX11).constData(), XRoundTrips)->Iterations(5);
 }
 
 // --- One password check -----------------------------------------------------
@@ -451,8 +442,7 @@ int main(int argc, char* argv[])
     // The offscreen platform's notes on every window would bury the figures.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     benchmark::Initialize(&argc, argv);
-    RegisterX11Launches();
-    RegisterX11RoundTrips();
+    RegisterX11Figures();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PrepareApplication(app);
