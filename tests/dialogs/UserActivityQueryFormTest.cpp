@@ -78,13 +78,9 @@ TEST(UserActivityQueryFormTest, BuildsItsControlTableAndTabOrder)
         expectOnlyRows(form, ActivityRows);
         EXPECT_EQ(focusedControl(), "DoorsBox");
 
-        for (const char* check : {"NameCheck", "SurnameCheck", "AddressCheck", "PhoneCheck", "CardIDFromCheck",
-                                  "GroupMembershipCheck"})
-            clickControl(form, check);
+        enableEveryFilterBox(form);
         for (const char* check : TimeChecks)
             clickControl(form, check);
-        chooseFormat(form, 1);
-        clickControl(form, "CardIDToCheck");
         EXPECT_EQ(focusCycle(form, 80), rotatedTo(tabOrder(ActivityRows), focusedControl()));
     });
 }

@@ -35,11 +35,7 @@ TEST(UserQueryFormTest, BuildsItsControlTableAndTabOrder)
         // Every box is disabled at first, so the focus starts on the button.
         EXPECT_EQ(focusedControl(), "ConfirmationButton");
 
-        for (const char* check : {"NameCheck", "SurnameCheck", "AddressCheck", "PhoneCheck", "CardIDFromCheck",
-                                  "GroupMembershipCheck"})
-            clickControl(form, check);
-        chooseFormat(form, 1);
-        clickControl(form, "CardIDToCheck");
+        enableEveryFilterBox(form);
         EXPECT_EQ(focusCycle(form, 60), rotatedTo(tabOrder(UserQueryRows), focusedControl()));
     });
 }
