@@ -343,9 +343,11 @@ def panel_move(orca):
     heard as a move into that panel, named by its heading."""
     orca.tab_to("Door Information: text")
     announced = orca.tab_to("Permission Groups editable combo box")
-    # Orca 48 speaks no panel that a focused control enters, named or not
-    # (the panels' names are read over the bus by atspi_names.py): heard
-    # from Orca 43.
+    # Orca 48 speaks no container of a combo box (its speech generator's
+    # combo box presentation has none of the ancestors that those of other
+    # controls begin with); it does say a panel entered on a button (the
+    # panels' names are read over the bus by atspi_names.py): heard from
+    # Orca 43.
     if orca.release < 48 and "Permission Groups panel" not in announced:
         raise Failure(f'the move into the permission groups panel was heard as "{announced}"')
 
