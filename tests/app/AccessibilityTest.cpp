@@ -332,6 +332,58 @@ TEST(Accessibility, TheMainWindowPanelsAreGroupsNamedByTheirHeadings)
     }
 }
 
+// A list's entries are list items, which screen readers count for the
+// list's size; an item of a checked list holds the check box it is drawn
+// with, which takes the focus for it and tells its state.
+TEST(Accessibility, ListEntriesAreCountedListItemsAndACheckedOneHoldsItsCheckBox)
+{
+    UserActivityQueryForm form("Query");
+    form.Show();
+    ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
+    click(*child<ui::CheckBox>(form, "StartTimeCheck"));
+    for (const char* name : {"DoorsBox", "StartHour"}) {
+        SCOPED_TRACE(name);
+        auto& list = *child<QListWidget>(form, name);
+        const bool checked = qobject_cast<ui::CheckedListBox*>(&list) != nullptr;
+        QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(&list);
+        ASSERT_EQ(entries->childCount(), list.count());
+        for (int row = 0; row < list.count(); ++row) {
+            QAccessibleInterface* entry = entries->child(row);
+            EXPECT_EQ(entry->role(), QAccessible::ListItem);
+            EXPECT_EQ(entry->text(QAccessible::Name), list.item(row)->text());
+            EXPECT_EQ(entries->indexOfChild(entry), row);
+            ASSERT_EQ(entry->childCount(), checked ? 1 : 0);
+            if (!checked)
+                continue;
+            QAccessibleInterface* check = entry->child(0);
+            EXPECT_EQ(check->role(), QAccessible::CheckBox);
+            EXPECT_EQ(check->text(QAccessible::Name), list.item(row)->text());
+            EXPECT_TRUE(check->state().checkable);
+            EXPECT_EQ(check->parent(), entry);
+            EXPECT_EQ(entry->indexOfChild(check), 0);
+        }
+        // Entered, then moved to the first item with Down: that item, or its
+        // check box, has the focus.
+        list.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([&] { return list.hasFocus(); }));
+        EXPECT_EQ(entries->focusChild(), nullptr);
+        key(Qt::Key_Down);
+        ASSERT_EQ(list.currentRow(), 0);
+        QAccessibleInterface* focused = entries->focusChild();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, checked ? entries->child(0)->child(0) : entries->child(0));
+        EXPECT_TRUE(focused->state().focused);
+        if (checked) {
+            EXPECT_FALSE(focused->state().checked);
+            key(Qt::Key_Space);
+            EXPECT_TRUE(focused->state().checked);
+            focused->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            EXPECT_FALSE(static_cast<ui::CheckedListBox&>(list).isItemChecked(0));
+        }
+    }
+    form.Close();
+}
+
 // Every text the window's accessible objects give out, all the way down.
 QStringList accessibleTexts(QAccessibleInterface* object)
 {

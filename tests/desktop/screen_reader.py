@@ -343,9 +343,11 @@ def panel_move(orca):
     heard as a move into that panel, named by its heading."""
     orca.tab_to("Door Information: text")
     announced = orca.tab_to("Permission Groups editable combo box")
-    # Orca 48 speaks no panel that a focused control enters, named or not
-    # (the panels' names are read over the bus by atspi_names.py): heard
-    # from Orca 43.
+    # Orca 48 speaks no container of a combo box (its speech generator's
+    # combo box presentation has none of the ancestors that those of other
+    # controls begin with); it does say a panel entered on a button (the
+    # panels' names are read over the bus by atspi_names.py): heard from
+    # Orca 43.
     if orca.release < 48 and "Permission Groups panel" not in announced:
         raise Failure(f'the move into the permission groups panel was heard as "{announced}"')
 
@@ -508,33 +510,82 @@ def braille_password(orca):
     orca.expect("Trevanix - Kordex frame")
 
 
+def expect_run(orca, phrase, timeout=30):
+    """Waits for the phrase, whether Orca says it in one utterance or in
+    several in a row (Orca 43 says a list's name and its size apart)."""
+    def end_of_phrase():
+        joined, ends = "", []
+        for line in orca.transcript()[orca.cursor:]:
+            joined += line.strip().rstrip(".") + " "
+            ends.append(len(joined))
+        at = joined.find(phrase)
+        if at < 0:
+            return None
+        return orca.cursor + next(i for i, end in enumerate(ends) if end >= at + len(phrase)) + 1
+
+    end = poll(end_of_phrase, timeout, interval=0.1)
+    if end is None:
+        raise Failure(f'"{phrase}" was not spoken')
+    orca.cursor = end
+
+
+def expect_state(orca, state, timeout=15):
+    """Waits for an utterance that ends with the check state, whether Orca
+    says the state alone or the item with it: "checked" is not heard in
+    "not checked"."""
+    ending = re.compile(rf"(?<!not )\b{re.escape(state)}\.?$")
+
+    def said():
+        spoken = orca.transcript()
+        return next((at + 1 for at in range(orca.cursor, len(spoken)) if ending.search(spoken[at].strip())), None)
+
+    end = poll(said, timeout, interval=0.1)
+    if end is None:
+        raise Failure(f'"{state}" was not spoken')
+    orca.cursor = end
+
+
 def list_entry(orca):
-    """Entering a list says where in it the user is: a list without a current
-    item is entered with none, so that Down lands on the first item; one
-    with a current item is entered on it, heard with its check state."""
+    """Entering a list says where in it the user is and how many items it
+    holds: a list without a current item is entered with its count and no
+    item, so that Down lands on the first; one with a current item is
+    entered on it, heard with its check state, after the count. Space says
+    the new state of the item."""
     orca.tab_to("Query Archives push button")
     key("space")
-    # The dialog opens in the doors list, which has no current item yet
-    # (Orca 48 names no role for a list entered so).
-    orca.expect("Project Archives - User Activity Query dialog", "Doors:", *(["list"] if orca.release < 48 else []))
+    # The dialog opens in the doors list, which has no current item yet.
+    orca.expect("Project Archives - User Activity Query dialog")
+    expect_run(orca, "Doors: List with 3 items")
     key("Down")
     orca.expect("Door1 check box not checked")
     key("space")
-    orca.expect("checked")
+    expect_state(orca, "checked")
+    key("space")
+    expect_state(orca, "not checked")
+    key("space")
+    expect_state(orca, "checked")
     orca.press("Tab")
     key("shift+Tab")
+    expect_run(orca, "Doors: List with 3 items")
     orca.expect("Door1 check box checked")
     orca.tab_to("Start Time: check box not checked")
     key("space")
     orca.expect("checked")
+    # Orca 48 counts only the items on screen (its set members must be
+    # showing), plain Qt alike.
+    size = "List with 25 items" if orca.release < 48 else r"List with \d+ items"
     announced = orca.tab_to("Start Time: hour")
-    if not re.search(r"List with \d+ items", announced):
+    if not re.search(size, announced):
         raise Failure(f'the hour list was entered without its size: "{announced}"')
     key("Down")
     orca.expect("00")
     orca.press("Tab")
+    spoken = len(orca.transcript())
     key("shift+Tab")
     orca.expect("Start Time: hour", "00")
+    announced = " ".join(orca.transcript()[spoken:orca.cursor])
+    if not re.search(size, announced):
+        raise Failure(f'the hour list was entered again without its size: "{announced}"')
     orca.tab_to("Cancel push button")
     key("space")
     orca.expect("Trevanix - Kordex frame")
