@@ -1,0 +1,211 @@
+// Plain Qt on a real X server driven into each fault that the layer works
+// around there (the window system, the accessibility bridge), with no class of
+// the layer's in sight. Each case asserts that the fault is still there in the
+// Qt it runs on, so that a Qt which mends it fails the case, and the failure
+// names the work-around that may then go. The offscreen twins are in
+// tests/ui/QtFaultTwinsTest.cpp.
+
+#include "tests/support/Probe.h"
+#include "tests/support/RealInput.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Kordex {
+namespace {
+
+using test::waitFor;
+
+// The accessibility events Qt sends while it lives; they go on to the bridge.
+class EventLog {
+public:
+    EventLog()
+    {
+        log() = this;
+        before_ = QAccessible::installUpdateHandler(&record);
+    }
+    ~EventLog()
+    {
+        QAccessible::installUpdateHandler(before_);
+        log() = nullptr;
+    }
+
+    struct Event {
+        QAccessible::Event type;
+        QObject* object;
+        int child;
+        QStringList texts;
+    };
+    std::vector<Event> events;
+
+private:
+    static EventLog*& log()
+    {
+        static EventLog* current = nullptr;
+        return current;
+    }
+    static void record(QAccessibleEvent* event)
+    {
+        QStringList texts;
+        if (event->type() == QAccessible::TextInserted)
+            texts << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+        else if (event->type() == QAccessible::TextRemoved)
+            texts << static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+        else if (event->type() == QAccessible::TextUpdated)
+            texts << static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved()
+                  << static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+        log()->events.push_back({event->type(), event->object(), event->child(), texts});
+        const QAccessible::UpdateHandler mine = QAccessible::installUpdateHandler(log()->before_);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(mine);
+    }
+    QAccessible::UpdateHandler before_ = nullptr;
+};
+
+// A shown, active window to hold the widgets of one case.
+class QtFaultTwins : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }, 10000));
+    }
+
+    template <typename W>
+    W* add(QPoint at)
+    {
+        auto* widget = new W(&window);
+        widget->move(at);
+        widget->show();
+        return widget;
+    }
+
+    // The bridge comes up once the program has reached the accessibility bus.
+    static bool accessibilityActive()
+    {
+        return waitFor([] { return QAccessible::isActive(); }, 10000);
+    }
+
+    QWidget window;
+};
+
+TEST_F(QtFaultTwins, PasswordFieldTextEventsCarryTheRealCharacters)
+{
+    if (!accessibilityActive())
+        GTEST_SKIP() << "no accessibility bus on this desktop (run it with --accessibility)";
+    auto* field = add<QLineEdit>({8, 8});
+    field->setEchoMode(QLineEdit::Password);
+    test::x11::movePointer(*field, {8, 8});
+    test::x11::clickButton(1);
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
+    EventLog log;
+    test::x11::typeText(QStringLiteral("Geheim"));
+    ASSERT_TRUE(waitFor([&] { return field->text() == QLatin1String("Geheim"); }));
+    bool carried = false;
+    for (const EventLog::Event& event : log.events)
+        for (const QString& text : event.texts)
+            carried = carried || text.contains(u'G');
+    EXPECT_TRUE(carried) << "Qt " << qVersion() << " masks a password field's text events: "
+                         << "ui/Accessibility.cpp, sentMasked, may go";
+}
+
+TEST_F(QtFaultTwins, ATickedListItemReportsNoStateChange)
+{
+    if (!accessibilityActive())
+        GTEST_SKIP() << "no accessibility bus on this desktop (run it with --accessibility)";
+    auto* list = add<QListWidget>({8, 8});
+    auto* item = new QListWidgetItem(QStringLiteral("Montag"), list);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    ASSERT_NE(QAccessible::queryAccessibleInterface(list)->child(0), nullptr);
+    EventLog log;
+    item->setCheckState(Qt::Checked);
+    QApplication::processEvents();
+    bool anyEvent = false;
+    bool stateChanged = false;
+    for (const EventLog::Event& event : log.events) {
+        anyEvent = true;
+        stateChanged = stateChanged || event.type == QAccessible::StateChanged;
+    }
+    EXPECT_TRUE(anyEvent) << "the tick reported nothing at all";
+    EXPECT_FALSE(stateChanged) << "Qt " << qVersion() << " reports a ticked item's new state: "
+                               << "ui/CheckedListBox.cpp, CheckedListBox::setItemChecked's event, may go";
+}
+
+TEST_F(QtFaultTwins, AListTakesTheFocusAsAWhole)
+{
+    if (!accessibilityActive())
+        GTEST_SKIP() << "no accessibility bus on this desktop (run it with --accessibility)";
+    auto* before = add<QLineEdit>({8, 8});
+    auto* list = add<QListWidget>({8, 48});
+    list->addItems({QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02")});
+    list->setCurrentRow(1);
+    test::x11::movePointer(*before, {8, 8});
+    test::x11::clickButton(1);
+    ASSERT_TRUE(waitFor([&] { return before->hasFocus(); }));
+    EventLog log;
+    test::x11::pressKeys({QStringLiteral("Tab")});
+    ASSERT_TRUE(waitFor([&] { return list->hasFocus(); }));
+    QApplication::processEvents();
+    bool itemFocused = false;
+    bool listFocused = false;
+    for (const EventLog::Event& event : log.events)
+        if (event.type == QAccessible::Focus && event.object == list)
+            (event.child >= 0 ? itemFocused : listFocused) = true;
+    EXPECT_TRUE(listFocused) << "the list reported no focus of its own";
+    EXPECT_FALSE(itemFocused) << "Qt " << qVersion() << " focuses a list's current item: "
+                              << "ui/Accessibility.cpp, focusedCurrentItem, may go";
+}
+
+// An owned window that is no dialog: Qt names no owner to the window manager.
+TEST_F(QtFaultTwins, AnOwnedWindowNamesNoOwner)
+{
+    QWidget owned(&window, Qt::Window);
+    owned.resize(200, 100);
+    owned.show();
+    ASSERT_TRUE(waitFor([&] { return owned.isActiveWindow(); }, 10000));
+    EXPECT_EQ(test::x11::windowProperty(owned, "WM_TRANSIENT_FOR"), QString())
+        << "Qt " << qVersion() << " names the owner of any owned window: "
+        << "ui/Form.cpp, FormBase::ShowDialog's switch to Qt::Dialog, may go";
+}
+
+TEST_F(QtFaultTwins, AnEmptyTitleIsWrittenAsTheProgramsName)
+{
+    QWidget untitled;
+    untitled.setWindowTitle(QString());
+    untitled.resize(200, 100);
+    untitled.show();
+    ASSERT_TRUE(waitFor([&] { return untitled.isActiveWindow(); }, 10000));
+    EXPECT_NE(test::x11::windowProperty(untitled, "_NET_WM_NAME"), QStringLiteral("\"\""))
+        << "Qt " << qVersion() << " writes an empty title as it is: "
+        << "ui/WindowSystem.cpp, showEmptyTitle (called by FormBase::changeEvent), may go";
+}
+
+TEST_F(QtFaultTwins, ShownWindowsHintAGravityOfQtsOwn)
+{
+    QWidget shown;
+    shown.resize(200, 100);
+    shown.show();
+    ASSERT_TRUE(waitFor([&] { return shown.isActiveWindow(); }, 10000));
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(shown.winId()),
+                                          QStringLiteral("WM_NORMAL_HINTS")});
+    ASSERT_TRUE(xprop.waitForFinished(10000));
+    const QString hints = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    EXPECT_TRUE(hints.contains(QLatin1String("window gravity: Static")) ||
+                hints.contains(QLatin1String("window gravity: NorthWest")))
+        << "Qt " << qVersion() << " hints no gravity of its own (" << hints.toStdString() << "): "
+        << "ui/WindowSystem.cpp, showFrameCentredOnWindow's grab of the server, may go";
+}
+
+}  // namespace
+}  // namespace Kordex
