@@ -619,7 +619,8 @@ TEST(PasteTest, PlainQtFieldFreezesWithTheSameOwner)
         const Figures plain = timedPaste(form.window, *form.plain, gesture);
         std::printf("%-18s into a plain Qt field   frozen %5lld ms, handled after %5lld ms (Qt %s)\n", name(gesture),
                     static_cast<long long>(plain.frozen.count()), static_cast<long long>(plain.took), qVersion());
-        EXPECT_GE(plain.frozen.count(), 4000) << "Qt no longer freezes the window for one of its 5 s waits";
+        EXPECT_GE(plain.frozen.count(), 4000) << "Qt " << qVersion() << " no longer freezes the window for one of its 5 s waits: "
+            << "ui/Clipboard.cpp, offeredText's bounded read, may go";
     }
 }
 
@@ -672,7 +673,10 @@ TEST(PasteTest, PlainQtMultiLineBoxWithNoClipboardOwner)
     std::printf("a plain QPlainTextEdit on Qt %s, Ctrl+V with no clipboard owner: %s\n", qVersion(),
                 crashed ? "crashed" : "survived");
     const bool faultKnown = QByteArray(qVersion()).startsWith("6.4.");
-    EXPECT_EQ(crashed, faultKnown) << "exit " << editor.exitCode();
+    EXPECT_EQ(crashed, faultKnown) << "exit " << editor.exitCode() << "; on Qt " << qVersion()
+                                   << (faultKnown ? " the paste no longer crashes: ui/TextBox.cpp, EntryGuard's own paste "
+                                                    "need no longer keep Qt's insertFromMimeData away"
+                                                  : " the paste crashes again");
     if (!crashed)
         EXPECT_EQ(editor.exitCode(), 0);
 }

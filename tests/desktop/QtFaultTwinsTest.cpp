@@ -11,11 +11,17 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QCursor>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QScreen>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <vector>
 
@@ -205,6 +211,84 @@ TEST_F(QtFaultTwins, ShownWindowsHintAGravityOfQtsOwn)
                 hints.contains(QLatin1String("window gravity: NorthWest")))
         << "Qt " << qVersion() << " hints no gravity of its own (" << hints.toStdString() << "): "
         << "ui/WindowSystem.cpp, showFrameCentredOnWindow's grab of the server, may go";
+}
+
+// Qt asks the window manager for a window's frame only once it is mapped.
+TEST_F(QtFaultTwins, NoFrameIsAskedForBeforeTheMap)
+{
+    xcb_connection_t* const c = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    const char name[] = "_NET_REQUEST_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* const atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    ASSERT_NE(atom, nullptr);
+    const xcb_atom_t request = atom->atom;
+    std::free(atom);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+
+    QWidget shown;
+    shown.resize(200, 100);
+    const auto id = xcb_window_t(shown.winId());
+    shown.show();
+    bool asked = false;
+    bool mapped = false;
+    // Every event up to the map, in the order the X server sent them: the
+    // window manager takes the window into its frame as it handles the map.
+    ASSERT_TRUE(waitFor([&] {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            const auto type = event->response_type & 0x7f;
+            if (type == XCB_CLIENT_MESSAGE && !mapped) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                asked = asked || (message->type == request && message->window == id);
+            }
+            if (type == XCB_REPARENT_NOTIFY && reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window == id)
+                mapped = true;
+            std::free(event);
+        }
+        return mapped;
+    }, 10000));
+    xcb_disconnect(c);
+    EXPECT_FALSE(asked) << "Qt " << qVersion() << " asks for the frame before it maps a window: "
+                        << "ui/Form.cpp, FormBase::centreOnScreen's own request (frameExtents), may go";
+}
+
+// A modal window that opens away from the pointer sends the widget under the
+// pointer a Leave, and an Enter once it has gone.
+TEST_F(QtFaultTwins, AModalWindowElsewhereMakesTheWidgetUnderThePointerLeave)
+{
+    window.move(0, 0);
+    auto* target = add<QWidget>({8, 8});
+    target->resize(100, 60);
+    test::x11::movePointer(*target, {50, 30});
+    ASSERT_TRUE(waitFor([&] { return target->underMouse(); }, 10000));
+    struct Crossings : QObject {
+        int leaves = 0;
+        int enters = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            leaves += event->type() == QEvent::Leave;
+            enters += event->type() == QEvent::Enter;
+            return false;
+        }
+    } crossings;
+    target->installEventFilter(&crossings);
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.resize(200, 100);
+    dialog.move(window.screen()->availableGeometry().bottomRight() - QPoint(260, 160));
+    dialog.show();
+    ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }, 10000));
+    ASSERT_FALSE(dialog.frameGeometry().contains(QCursor::pos())) << "the dialog opened under the pointer";
+    EXPECT_TRUE(waitFor([&] { return crossings.leaves > 0; }, 2000))
+        << "Qt " << qVersion() << " sends no Leave as a modal window blocks: "
+        << "ui/Control.cpp, HoverState::react's blocked-window rule, may go";
+    dialog.hide();
+    EXPECT_TRUE(waitFor([&] { return crossings.enters > 0; }, 2000))
+        << "Qt " << qVersion() << " sends no Enter as a modal window unblocks: "
+        << "ui/Control.cpp, HoverState::react's blocked-window rule, may go";
+    target->removeEventFilter(&crossings);
 }
 
 }  // namespace

@@ -18,11 +18,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QMetaEnum>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace Kordex {
 namespace {
@@ -169,6 +174,36 @@ TEST(QtFaultTwinsWidgets, AnIconOfAFileLoadsEveryImagePlugin)
     ASSERT_FALSE(icon.pixmap(16).isNull());
     EXPECT_TRUE(jpegLoaded()) << "Qt " << qVersion() << " reads a PNG icon without every image plugin: "
                               << "ui/Application.cpp, iconFromImages's QImageReader, may go";
+}
+
+// Right after a message box has gone, the offscreen platform has not yet
+// handed the activation back: no window is active.
+TEST_F(QtFaultTwins, NoWindowIsActiveRightAfterAMessageBox)
+{
+    bool answered = false;
+    QWidget* activeAfter = &window;
+    QTimer::singleShot(0, &window, [&] {
+        auto box = std::make_unique<QMessageBox>(QMessageBox::Information, "Kordex", "Gespeichert.", QMessageBox::Ok,
+                                                 &window);
+        QTimer::singleShot(0, box.get(), [&box] { QTest::keyClick(box.get(), Qt::Key_Return); });
+        box->exec();
+        box.reset();
+        activeAfter = QApplication::activeWindow();
+        answered = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_EQ(activeAfter, nullptr) << "Qt " << qVersion() << " hands the activation back at once: "
+                                    << "ui/MessageBox.cpp, MessageBox::Show's handedBackTo, may go";
+}
+
+TEST(QtFaultTwinsWidgets, NoWindowStateTellsOfATile)
+{
+    const QMetaEnum states = QMetaEnum::fromType<Qt::WindowState>();
+    bool tiled = false;
+    for (int i = 0; i < states.keyCount(); ++i)
+        tiled = tiled || QByteArray(states.key(i)).contains("Tiled");
+    EXPECT_FALSE(tiled) << "Qt " << qVersion() << " tells of a tiled window: "
+                        << "ui/Form.cpp, FormBase::noteSizeByTiler's guess, may go";
 }
 
 }  // namespace
