@@ -191,7 +191,8 @@ TEST_F(QtFaultTwins, AnEmptyTitleIsWrittenAsTheProgramsName)
     untitled.resize(200, 100);
     untitled.show();
     ASSERT_TRUE(waitFor([&] { return untitled.isActiveWindow(); }, 10000));
-    EXPECT_NE(test::x11::windowProperty(untitled, "_NET_WM_NAME"), QStringLiteral("\"\""))
+    EXPECT_EQ(test::x11::windowProperty(untitled, "_NET_WM_NAME"),
+              QLatin1Char('"') + QGuiApplication::applicationDisplayName() + QLatin1Char('"'))
         << "Qt " << qVersion() << " writes an empty title as it is: "
         << "ui/WindowSystem.cpp, showEmptyTitle (called by FormBase::changeEvent), may go";
 }
