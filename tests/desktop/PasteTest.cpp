@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTextCursor>
 #include <QTimer>
+#include <QVersionNumber>
 
 #include <gtest/gtest.h>
 
@@ -626,7 +627,8 @@ TEST(PasteTest, PlainQtFieldFreezesWithTheSameOwner)
 
 // Plain Qt's multi-line editor, pasted into by Ctrl+V while no program owns
 // the clipboard: Qt 6.4.2 crashes (SEGV in
-// QWidgetTextControl::insertFromMimeData), Qt 6.8.2 pastes nothing. The
+// QWidgetTextControl::insertFromMimeData, QTBUG-110070, mended in 6.4.3),
+// Qt 6.8.2 pastes nothing. The
 // layer's boxes never hand a paste to Qt on either (the bounded read and the
 // length limit need it too); this pins the crash on the Qt it was found on,
 // and fails there once Qt mends it. The editor runs in a process of its own,
@@ -672,7 +674,7 @@ TEST(PasteTest, PlainQtMultiLineBoxWithNoClipboardOwner)
     const bool crashed = editor.exitStatus() == QProcess::CrashExit;
     std::printf("a plain QPlainTextEdit on Qt %s, Ctrl+V with no clipboard owner: %s\n", qVersion(),
                 crashed ? "crashed" : "survived");
-    const bool faultKnown = QByteArray(qVersion()).startsWith("6.4.");
+    const bool faultKnown = QVersionNumber::fromString(QString::fromLatin1(qVersion())) < QVersionNumber(6, 4, 3);
     EXPECT_EQ(crashed, faultKnown) << "exit " << editor.exitCode() << "; on Qt " << qVersion()
                                    << (faultKnown ? " the paste no longer crashes: ui/TextBox.cpp, EntryGuard's own paste "
                                                     "need no longer keep Qt's insertFromMimeData away"
