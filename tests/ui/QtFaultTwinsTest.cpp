@@ -102,11 +102,8 @@ TEST_F(QtFaultTwins, ComboBoxIsNamedByItsCurrentText)
         << "ui/Accessibility.cpp, NamedComboBox, may go";
 }
 
-TEST(QtFaultTwinsWindow, TopLevelWidgetIsAClient)
+TEST_F(QtFaultTwins, TopLevelWidgetIsAClient)
 {
-    QWidget window;
-    window.show();
-    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Client)
         << "Qt " << qVersion() << " presents a top-level widget as a window: "
         << "ui/Accessibility.cpp, FormWindow, may go";
@@ -138,13 +135,13 @@ TEST_F(QtFaultTwins, ListItemsTickedOnlyByCodeAreNotCheckable)
         << "ui/Accessibility.cpp, ListEntry, may go";
 }
 
-TEST(QtFaultTwinsWidgets, PushButtonCannotWrapItsLabel)
+TEST_F(QtFaultTwins, PushButtonCannotWrapItsLabel)
 {
     EXPECT_EQ(QPushButton::staticMetaObject.indexOfProperty("wordWrap"), -1)
         << "Qt " << qVersion() << " wraps a push button's label: ui/Button.cpp, Button::paintEvent, may go";
 }
 
-TEST(QtFaultTwinsWidgets, LabelTellsNoOneOfANewText)
+TEST_F(QtFaultTwins, LabelTellsNoOneOfANewText)
 {
     const QMetaObject& label = QLabel::staticMetaObject;
     bool textSignal = false;
@@ -155,7 +152,7 @@ TEST(QtFaultTwinsWidgets, LabelTellsNoOneOfANewText)
                              << "ui/Label.h, Label::setCaptionText, may go";
 }
 
-TEST(QtFaultTwinsWidgets, AnIconOfAFileLoadsEveryImagePlugin)
+TEST_F(QtFaultTwins, AnIconOfAFileLoadsEveryImagePlugin)
 {
     QTemporaryDir folder;
     const QString image = folder.filePath("icon.png");
@@ -196,7 +193,7 @@ TEST_F(QtFaultTwins, NoWindowIsActiveRightAfterAMessageBox)
                                     << "ui/MessageBox.cpp, MessageBox::Show's handedBackTo, may go";
 }
 
-TEST(QtFaultTwinsWidgets, NoWindowStateTellsOfATile)
+TEST_F(QtFaultTwins, NoWindowStateTellsOfATile)
 {
     const QMetaEnum states = QMetaEnum::fromType<Qt::WindowState>();
     bool tiled = false;
