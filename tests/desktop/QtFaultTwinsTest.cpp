@@ -12,11 +12,16 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
+#include <QVersionNumber>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -292,5 +297,71 @@ TEST_F(QtFaultTwins, AModalWindowElsewhereMakesTheWidgetUnderThePointerLeave)
     target->removeEventFilter(&crossings);
 }
 
+// What the accessibility bridge tells a listener on the bus of a new name:
+// the event's value, which a screen reader speaks. Qt 6.4.2 sends the object
+// itself there, Qt 6.8.2 the name.
+class NameEvents : public QObject {
+    Q_OBJECT
+public:
+    // Registers for name changes with the bus's registry, as a screen reader
+    // does; Qt's bridge then sends them.
+    bool listen()
+    {
+        const QDBusMessage address = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
+            QStringLiteral("GetAddress")));
+        if (address.type() != QDBusMessage::ReplyMessage)
+            return false;
+        bus_ = QDBusConnection::connectToBus(address.arguments().value(0).toString(), QStringLiteral("twin"));
+        if (!bus_.isConnected())
+            return false;
+        bus_.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                     QStringLiteral("PropertyChange"), this, SLOT(heard(QDBusMessage)));
+        QDBusMessage registration = QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
+        registration << QStringLiteral("object:property-change:accessible-name");
+        return bus_.call(registration).type() == QDBusMessage::ReplyMessage;
+    }
+    ~NameEvents() override { QDBusConnection::disconnectFromBus(QStringLiteral("twin")); }
+
+    std::vector<QVariant> values;
+
+private slots:
+    void heard(const QDBusMessage& message)
+    {
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.size() > 3 && arguments[0].toString() == QLatin1String("accessible-name"))
+            values.push_back(arguments[3].value<QDBusVariant>().variant());
+    }
+
+private:
+    QDBusConnection bus_{QString()};
+};
+
+TEST_F(QtFaultTwins, ANewNameReachesTheBusAsTheObjectNotTheName)
+{
+    if (!accessibilityActive())
+        GTEST_SKIP() << "no accessibility bus on this desktop (run it with --accessibility)";
+    NameEvents events;
+    ASSERT_TRUE(events.listen());
+    auto* button = add<QPushButton>({8, 8});
+    int renames = 0;
+    // The bridge sends name changes once it has heard of the registration.
+    ASSERT_TRUE(waitFor([&] {
+        button->setText(QStringLiteral("Offen %1").arg(++renames));
+        return !events.values.empty();
+    }, 10000));
+    const bool sentTheName = events.values.front().metaType() == QMetaType::fromType<QString>();
+    // Qt 6.8.2 sends the name.
+    if (QVersionNumber::fromString(QString::fromLatin1(qVersion())) < QVersionNumber(6, 8))
+        EXPECT_FALSE(sentTheName) << "Qt " << qVersion() << " sends the new name itself: "
+                                  << "ui/Accessibility.cpp, announceRenamedFocus, may go on this Qt";
+    else
+        EXPECT_TRUE(sentTheName) << "Qt " << qVersion() << " sends the object for a new name again";
+}
+
 }  // namespace
 }  // namespace Kordex
+
+#include "QtFaultTwinsTest.moc"
