@@ -287,11 +287,11 @@ TEST_F(QtFaultTwins, AModalWindowElsewhereMakesTheWidgetUnderThePointerLeave)
     dialog.show();
     ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }, 10000));
     ASSERT_FALSE(dialog.frameGeometry().contains(QCursor::pos())) << "the dialog opened under the pointer";
-    EXPECT_TRUE(waitFor([&] { return crossings.leaves > 0; }, 2000))
+    EXPECT_TRUE(waitFor([&] { return crossings.leaves > 0; }))
         << "Qt " << qVersion() << " sends no Leave as a modal window blocks: "
         << "ui/Control.cpp, HoverState::react's blocked-window rule, may go";
     dialog.hide();
-    EXPECT_TRUE(waitFor([&] { return crossings.enters > 0; }, 2000))
+    EXPECT_TRUE(waitFor([&] { return crossings.enters > 0; }))
         << "Qt " << qVersion() << " sends no Enter as a modal window unblocks: "
         << "ui/Control.cpp, HoverState::react's blocked-window rule, may go";
     target->removeEventFilter(&crossings);
