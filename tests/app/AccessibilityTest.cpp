@@ -504,16 +504,22 @@ TEST(Accessibility, PlainQtHidesAMaskedLineRelatesNoListAndMakesAnEnteredListCur
     int end = 0;
     EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->textInterface()->textAtOffset(0, QAccessible::LineBoundary,
                                                                                           &start, &end),
-              QString());
+              QString())
+        << "Qt " << qVersion() << " shows a masked line: ui/Accessibility.cpp, MaskedField, may go";
     // A list is labelled by nothing, not even its caption's buddy.
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label).isEmpty());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label).isEmpty())
+        << "Qt " << qVersion() << " relates a list to its caption: ui/Accessibility.cpp, ItemList, may go";
     // A list entered without a current item makes its first item current.
     list->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->currentRow(), 0) << "Qt " << qVersion()
+                                     << " enters a list without making an item current: "
+                                     << "ui/ListBox.cpp, ListBox::focusInEvent, may go";
     // A date edit entered backwards selects its last field.
     before->setFocus(Qt::TabFocusReason);
     date->setFocus(Qt::BacktabFocusReason);
-    EXPECT_EQ(date->currentSectionIndex(), date->sectionCount() - 1);
+    EXPECT_EQ(date->currentSectionIndex(), date->sectionCount() - 1)
+        << "Qt " << qVersion() << " selects the first field of a date edit entered backwards: "
+        << "ui/DateTimePicker.cpp, DateTimePicker::focusInEvent's forwards focus, may go";
 }
 
 // A caption row that names no label stops the program as the form is built,
