@@ -411,15 +411,16 @@ std::optional<QMargins> frameExtents(QWidget& window)
     answer.exec(QEventLoop::ExcludeUserInputEvents);
     if (!told)
         return std::nullopt;
-    // The extents and the part nobody sees, in one round trip.
-    const AnnouncedFrame answered = askFrame(c, id);
+    // No frame holds the unmapped window yet: there is no part of one that
+    // nobody sees.
+    const std::optional<QMargins> answered = readExtents(c, id, extents);
     // mutter 44 and later answer no frame for every window: theirs comes
     // from their frames client, once the window is mapped (mutter 48:
     // process_request_frame_extents writes zeros). A window that is to have
     // a title bar is told nothing by such an answer.
-    if (!answered.extents || (answered.extents->isNull() && !(window.windowFlags() & Qt::FramelessWindowHint)))
+    if (!answered || (answered->isNull() && !(window.windowFlags() & Qt::FramelessWindowHint)))
         return std::nullopt;
-    return *answered.extents - answered.invisible;
+    return answered;
 }
 
 std::optional<QMargins> announcedFrameExtents(const QWidget& window)
