@@ -32,6 +32,7 @@ FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
     setFont(formFont());
     Accessibility::serveInterfaces();
+    askAhead();
     keepWindowPlacesTrue();
 }
 
@@ -366,7 +367,9 @@ void FormBase::resizeEvent(QResizeEvent* event)
     applyAnchors();
     if (!keepsDesignSize())
         return;
-    if (size() != size().boundedTo(restoredSize()))
+    // Asked of the window manager once for the whole event.
+    const QSize restored = restoredSize();
+    if (size() != size().boundedTo(restored))
         takeBackSize();
     if (event->oldSize() == size())
         return;
@@ -381,23 +384,25 @@ void FormBase::resizeEvent(QResizeEvent* event)
         return;
     if (pointerButtonHeld().value_or(false))
         awaitDragEnd(event->oldSize());
-    else if (shrunkPastFitting())
+    else if (shrunkPastFitting(restored))
         // A manager that draws only an outline during the drag resizes at
         // the release (fluxbox: 1192 x 766 became 915 x 617 on a small
         // screen).
         QMetaObject::invokeMethod(this, [this] {
-            if (keepsDesignSize() && shrunkPastFitting())
-                askForSizeOnServer(*this, restoredSize());
+            if (!keepsDesignSize())
+                return;
+            const QSize fitted = restoredSize();
+            if (shrunkPastFitting(fitted))
+                askForSizeOnServer(*this, fitted);
         }, Qt::QueuedConnection);
 }
 
-bool FormBase::shrunkPastFitting() const
+bool FormBase::shrunkPastFitting(QSize fitted) const
 {
     // A manager fitting the window into the work area leaves it as large as
-    // the room there; the room is only estimated (the frame may be unknown
-    // yet), hence the slack.
+    // fitted, the room there; the room is only estimated (the frame may be
+    // unknown yet), hence the slack.
     constexpr int FittingSlack = 40;
-    const QSize fitted = restoredSize();
     return size().width() < fitted.width() - FittingSlack || size().height() < fitted.height() - FittingSlack;
 }
 

@@ -122,7 +122,7 @@ private:
     void askForDesignSize();
     void takeBackSize();
     void awaitDragEnd(QSize before);
-    bool shrunkPastFitting() const;
+    bool shrunkPastFitting(QSize fitted) const;
     QSize workAreaRoom() const;
     bool takesFocus(const QWidget* control) const;
     void appendFocusChain(QWidget* parent, std::vector<QWidget*>& chain) const;

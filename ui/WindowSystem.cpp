@@ -12,12 +12,15 @@
 #include <QWidget>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace Kordex::ui {
@@ -43,33 +46,140 @@ struct Freed {
 };
 
 // The names the layer asks the window manager by. They are interned all at
-// once, at the first need of any: one round trip to the X server instead of
-// one for each, which counts over a remote display.
+// once: one round trip to the X server instead of one for each, which counts
+// over a remote display. The requests go out as the first form is made
+// (askAhead), and their answers are read at the first need of any, by when
+// Qt's own waits for the X server have brought them in.
 constexpr const char* KnownAtoms[] = {
     "_NET_FRAME_EXTENTS",          "_NET_REQUEST_FRAME_EXTENTS",   "_NET_WM_NAME",
     "UTF8_STRING",                 "_NET_WM_STATE",                "_NET_WM_STATE_MAXIMIZED_VERT",
     "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_SUPPORTING_WM_CHECK",    "_NET_WM_STATE_SKIP_TASKBAR",
-    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_SKIP_PAGER",    "_GTK_FRAME_EXTENTS",           "WM_STATE",
+    "I3_FLOATING_WINDOW",
 };
+
+// The window manager's name takes two questions, the second about the
+// answer to the first. Both are asked ahead, each as soon as it can be, from
+// the moment the layer's atoms are known, and an answer is taken only once it
+// has come in, as the layer goes about its other work: by the time a form
+// needs the name, reading it costs no wait on the X server (two otherwise,
+// which a remote display feels).
+class ManagerNameAhead {
+public:
+    void ask(xcb_connection_t* c, xcb_atom_t check, xcb_atom_t nameProperty, xcb_atom_t utf8)
+    {
+        *this = ManagerNameAhead();
+        connection_ = c;
+        nameProperty_ = nameProperty;
+        utf8_ = utf8;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        checkRequest_ = xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1).sequence;
+        xcb_flush(c);
+    }
+    // Takes what has come in, without waiting.
+    void step() { advance(false); }
+    // Empty where none is announced.
+    const QByteArray& name()
+    {
+        advance(true);
+        return name_;
+    }
+
+private:
+    void advance(bool wait)
+    {
+        if (checkRequest_) {
+            void* reply = nullptr;
+            if (!take(checkRequest_, wait, reply))
+                return;
+            checkRequest_ = 0;
+            const Freed<xcb_get_property_reply_t> check{static_cast<xcb_get_property_reply_t*>(reply)};
+            if (!check || check->format != 32 || xcb_get_property_value_length(check.reply) != 4)
+                return;
+            const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.reply));
+            nameRequest_ = xcb_get_property(connection_, 0, manager, nameProperty_, utf8_, 0, 64).sequence;
+            xcb_flush(connection_);
+        }
+        if (nameRequest_) {
+            void* reply = nullptr;
+            if (!take(nameRequest_, wait, reply))
+                return;
+            nameRequest_ = 0;
+            const Freed<xcb_get_property_reply_t> name{static_cast<xcb_get_property_reply_t*>(reply)};
+            if (name && name->format == 8)
+                name_ = QByteArray(static_cast<const char*>(xcb_get_property_value(name.reply)),
+                                   xcb_get_property_value_length(name.reply));
+        }
+    }
+
+    // Whether the answer to request is in (then in reply, or null for an
+    // error), waiting for it where told to.
+    bool take(unsigned int request, bool wait, void*& reply) const
+    {
+        xcb_generic_error_t* error = nullptr;
+        if (wait)
+            reply = xcb_wait_for_reply(connection_, request, &error);
+        else if (!xcb_poll_for_reply(connection_, request, &reply, &error))
+            return false;
+        std::free(error);
+        return true;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_atom_t nameProperty_ = XCB_ATOM_NONE;
+    xcb_atom_t utf8_ = XCB_ATOM_NONE;
+    unsigned int checkRequest_ = 0;
+    unsigned int nameRequest_ = 0;
+    QByteArray name_;
+};
+
+ManagerNameAhead managerNameAhead;
+
+constexpr std::size_t knownAtomIndex(const char* name)
+{
+    for (std::size_t i = 0; i < std::size(KnownAtoms); ++i)
+        if (std::string_view(KnownAtoms[i]) == name)
+            return i;
+    return std::size(KnownAtoms);
+}
+
+struct Interning {
+    xcb_connection_t* connection = nullptr;
+    bool answered = false;
+    xcb_intern_atom_cookie_t asked[std::size(KnownAtoms)] = {};
+    xcb_atom_t atoms[std::size(KnownAtoms)] = {};
+};
+Interning interning;
+
+void startInterning(xcb_connection_t* c)
+{
+    if (interning.connection == c)
+        return;
+    interning = Interning();
+    interning.connection = c;
+    for (std::size_t i = 0; i < std::size(KnownAtoms); ++i)
+        interning.asked[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(KnownAtoms[i])), KnownAtoms[i]);
+    xcb_flush(c);
+}
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
-    constexpr std::size_t Known = std::size(KnownAtoms);
-    static xcb_connection_t* internedFor = nullptr;
-    static xcb_atom_t interned[Known] = {};
-    if (internedFor != c) {
-        xcb_intern_atom_cookie_t cookies[Known];
-        for (std::size_t i = 0; i < Known; ++i)
-            cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(KnownAtoms[i])), KnownAtoms[i]);
-        for (std::size_t i = 0; i < Known; ++i) {
-            const Freed<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookies[i], nullptr)};
-            interned[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    startInterning(c);
+    if (!interning.answered) {
+        for (std::size_t i = 0; i < std::size(KnownAtoms); ++i) {
+            const Freed<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, interning.asked[i], nullptr)};
+            interning.atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         }
-        internedFor = c;
+        interning.answered = true;
+        managerNameAhead.ask(c, interning.atoms[knownAtomIndex("_NET_SUPPORTING_WM_CHECK")],
+                             interning.atoms[knownAtomIndex("_NET_WM_NAME")],
+                             interning.atoms[knownAtomIndex("UTF8_STRING")]);
+    } else {
+        managerNameAhead.step();
     }
-    for (std::size_t i = 0; i < Known; ++i)
+    for (std::size_t i = 0; i < std::size(KnownAtoms); ++i)
         if (std::strcmp(KnownAtoms[i], name) == 0)
-            return interned[i];
+            return interning.atoms[i];
     const Freed<xcb_intern_atom_reply_t> reply{
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr)};
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
@@ -102,15 +212,21 @@ xcb_window_t managerFence(xcb_connection_t* c)
     return fence;
 }
 
+// The sides a property of four cardinals gives: left, right, top, bottom.
+std::optional<QMargins> extentsIn(const xcb_get_property_reply_t* reply)
+{
+    if (!reply || reply->format != 32 ||
+        xcb_get_property_value_length(const_cast<xcb_get_property_reply_t*>(reply)) != 16)
+        return std::nullopt;
+    const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+}
+
 std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
 {
     const Freed<xcb_get_property_reply_t> reply{
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr)};
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.reply) != 16)
-        return std::nullopt;
-    const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(reply.reply));
-    // left, right, top, bottom
-    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    return extentsIn(reply.reply);
 }
 
 // The child of the root that holds window: the window manager's frame of it,
@@ -128,26 +244,71 @@ std::optional<xcb_window_t> topLevelOf(xcb_connection_t* c, xcb_window_t window)
 }
 
 // The part of a frame nobody sees: from mutter 44 on, X11 frames are windows
-// of a client of mutter's own (mutter-x11-frames), which lays a shadow with
-// resize borders around the visible frame and declares it in the frame
-// window's _GTK_FRAME_EXTENTS; mutter counts it in _NET_FRAME_EXTENTS too
-// (mutter 48: 14, 14, 12 and 17 px of 14, 14, 51 and 17). None elsewhere.
+// of a client of mutter's own (mutter-x11-frames), which holds the client's
+// window, lays a shadow with resize borders around the visible frame and
+// declares it in the frame window's _GTK_FRAME_EXTENTS; mutter counts it in
+// _NET_FRAME_EXTENTS too (mutter 48: 14, 14, 12 and 17 px of 14, 14, 51 and
+// 17). None elsewhere: under another manager nothing more is asked.
+struct AnnouncedFrame {
+    std::optional<QMargins> extents;
+    QMargins invisible;
+};
+
+// The frame announced for window, asked in one round trip where the window
+// lies where it lay at the last question: the parent then known is asked for
+// its invisible borders together with the window for its extents and its
+// parent, whose answer confirms the guess (five round trips otherwise, at
+// every resize and change of state of a form).
+AnnouncedFrame askFrame(xcb_connection_t* c, xcb_window_t window)
+{
+    if (!windowManagerIsMutter())
+        return {readExtents(c, window, atom(c, "_NET_FRAME_EXTENTS")), {}};
+    static std::map<xcb_window_t, xcb_window_t> lastParents;
+    const xcb_atom_t invisible = atom(c, "_GTK_FRAME_EXTENTS");
+    const auto last = lastParents.find(window);
+    const xcb_window_t guessed = last == lastParents.end() ? xcb_window_t(XCB_WINDOW_NONE) : last->second;
+    const xcb_query_tree_cookie_t treeAsked = xcb_query_tree(c, window);
+    const xcb_get_property_cookie_t extentsAsked =
+        xcb_get_property(c, 0, window, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_cookie_t guessAsked{};
+    if (guessed != XCB_WINDOW_NONE)
+        guessAsked = xcb_get_property(c, 0, guessed, invisible, XCB_ATOM_CARDINAL, 0, 4);
+    const Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, treeAsked, nullptr)};
+    const Freed<xcb_get_property_reply_t> extents{xcb_get_property_reply(c, extentsAsked, nullptr)};
+    // The frame guessed may be gone since.
+    xcb_generic_error_t* gone = nullptr;
+    const Freed<xcb_get_property_reply_t> guessAnswer{
+        guessed != XCB_WINDOW_NONE ? xcb_get_property_reply(c, guessAsked, &gone) : nullptr};
+    std::free(gone);
+    AnnouncedFrame frame{extentsIn(extents.reply), {}};
+    // Forms come and go: the guesses are for the few windows shown lately.
+    constexpr std::size_t Remembered = 16;
+    if (lastParents.size() >= Remembered)
+        lastParents.clear();
+    if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) {
+        lastParents.erase(window);
+        return frame;
+    }
+    lastParents[window] = tree->parent;
+    const std::optional<QMargins> borders = guessed == tree->parent ? extentsIn(guessAnswer.reply)
+                                                                    : readExtents(c, tree->parent, invisible);
+    frame.invisible = borders.value_or(QMargins());
+    return frame;
+}
+
 QMargins invisibleBorders(xcb_connection_t* c, xcb_window_t window)
 {
-    const std::optional<xcb_window_t> frame = topLevelOf(c, window);
-    if (!frame || *frame == window)
-        return {};
-    return readExtents(c, *frame, atom(c, "_GTK_FRAME_EXTENTS")).value_or(QMargins());
+    return askFrame(c, window).invisible;
 }
 
 // The frame the user sees around window, from the extents the manager
 // announced.
-std::optional<QMargins> visibleExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
+std::optional<QMargins> visibleExtents(xcb_connection_t* c, xcb_window_t window)
 {
-    std::optional<QMargins> announced = readExtents(c, window, extents);
-    if (announced)
-        *announced -= invisibleBorders(c, window);
-    return announced;
+    const AnnouncedFrame frame = askFrame(c, window);
+    if (!frame.extents)
+        return std::nullopt;
+    return *frame.extents - frame.invisible;
 }
 
 // Hands each event the X server sends the program to a handler, for as long
@@ -195,6 +356,12 @@ private:
 };
 }  // namespace
 
+void askAhead()
+{
+    if (xcb_connection_t* const c = connection())
+        startInterning(c);
+}
+
 std::optional<QMargins> frameExtents(QWidget& window)
 {
     xcb_connection_t* const c = connection();
@@ -202,7 +369,7 @@ std::optional<QMargins> frameExtents(QWidget& window)
         return std::nullopt;
     const auto id = xcb_window_t(window.winId());
     if (window.isVisible())
-        return visibleExtents(c, id, atom(c, "_NET_FRAME_EXTENTS"));
+        return visibleExtents(c, id);
 
     // The window manager answers by setting the property on the unmapped
     // window. Right behind the request goes a configure request for the
@@ -244,16 +411,16 @@ std::optional<QMargins> frameExtents(QWidget& window)
     answer.exec(QEventLoop::ExcludeUserInputEvents);
     if (!told)
         return std::nullopt;
-    // Read through Qt, which keeps what it read until the manager announces
-    // another frame: Qt asks for the frame itself as it shows the window.
-    const QMargins answered = window.windowHandle()->frameMargins();
+    // No frame holds the unmapped window yet: there is no part of one that
+    // nobody sees.
+    const std::optional<QMargins> answered = readExtents(c, id, extents);
     // mutter 44 and later answer no frame for every window: theirs comes
     // from their frames client, once the window is mapped (mutter 48:
     // process_request_frame_extents writes zeros). A window that is to have
     // a title bar is told nothing by such an answer.
-    if (answered.isNull() && !(window.windowFlags() & Qt::FramelessWindowHint))
+    if (!answered || (answered->isNull() && !(window.windowFlags() & Qt::FramelessWindowHint)))
         return std::nullopt;
-    return answered - invisibleBorders(c, id);
+    return answered;
 }
 
 std::optional<QMargins> announcedFrameExtents(const QWidget& window)
@@ -261,7 +428,7 @@ std::optional<QMargins> announcedFrameExtents(const QWidget& window)
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    return visibleExtents(c, xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"));
+    return visibleExtents(c, xcb_window_t(window.winId()));
 }
 
 std::unique_ptr<FrameWatch> watchFrame(QWidget& window, std::function<void()> changed)
@@ -425,25 +592,9 @@ namespace {
 // window; empty where none is announced.
 QByteArray windowManagerName(xcb_connection_t* c)
 {
-    // Asked once: two round trips each time otherwise.
-    static xcb_connection_t* askedFor = nullptr;
-    static QByteArray announced;
-    if (askedFor == c)
-        return announced;
-    askedFor = c;
-    announced.clear();
-    const xcb_window_t root = rootWindow(c);
-    const Freed<xcb_get_property_reply_t> check{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
-    if (!check || check->format != 32 || xcb_get_property_value_length(check.reply) != 4)
-        return announced;
-    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.reply));
-    const Freed<xcb_get_property_reply_t> name{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr)};
-    if (name && name->format == 8)
-        announced = QByteArray(static_cast<const char*>(xcb_get_property_value(name.reply)),
-                               xcb_get_property_value_length(name.reply));
-    return announced;
+    // The layer's atoms interned, the name has been asked.
+    (void)atom(c, "_NET_WM_NAME");
+    return managerNameAhead.name();
 }
 }  // namespace
 
@@ -579,7 +730,11 @@ namespace {
 // far off. So until a window is mapped, the real place is read from the X
 // server before Qt reads the event. Once it is on screen, the manager's word
 // stands, as Qt takes it: a manager may tell of a move before its frame has
-// got there, and a place read then would be the old one.
+// got there, and a place read then would be the old one. Only a window Qt
+// shows is asked about: one it has hidden is placed anew before it is shown
+// again, and of one it has closed, whose place the manager tells as it lets
+// it go (mutter, marco), Qt reads nothing: a round trip each for a place
+// nobody sees. The layer's fence is no window of Qt's.
 class TruePlaces : public QObject, public QAbstractNativeEventFilter {
 public:
     // Goes with the application, whose every window's events pass it.
@@ -615,7 +770,7 @@ private:
     void placeTruly(xcb_configure_notify_event_t& notify) const
     {
         xcb_connection_t* const c = connection();
-        if (!c || mapped_.count(notify.window) || notify.window == managerFence(c))
+        if (!c || mapped_.count(notify.window) || !shownByQt(notify.window))
             return;
         // One question only, as the event passes: the root of the first
         // screen, where Qt's windows lie; a window elsewhere is left alone.
@@ -626,6 +781,14 @@ private:
             notify.x = place->dst_x;
             notify.y = place->dst_y;
         }
+    }
+
+    static bool shownByQt(xcb_window_t window)
+    {
+        const QWindowList windows = QGuiApplication::allWindows();
+        return std::any_of(windows.begin(), windows.end(), [window](const QWindow* qtWindow) {
+            return qtWindow->handle() && xcb_window_t(qtWindow->winId()) == window && qtWindow->isVisible();
+        });
     }
 
     std::set<xcb_window_t> mapped_;

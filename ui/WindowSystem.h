@@ -16,6 +16,11 @@ class QWidget;
 
 namespace Kordex::ui {
 
+// Sends the questions the layer asks the X server of every program without
+// waiting for their answers, which come in meanwhile: over a remote display
+// their first need then costs no wait. Goes before the first window is made.
+void askAhead();
+
 // The frame the window manager puts around a top-level window (title bar and
 // borders), as it announces it in _NET_FRAME_EXTENTS. Before the window is
 // first mapped the window manager is asked for it and given a moment to
