@@ -91,7 +91,7 @@ public:
         for (QWidget* owner = calendar_->parentWidget(); owner; owner = owner->parentWidget())
             if (auto* picker = qobject_cast<DateTimePicker*>(owner))
                 return picker->locale().toString(date, picker->displayFormat());
-        return calendar_->locale().toString(date, QLocale::LongFormat);
+        return {};
     }
 
 private:
@@ -104,13 +104,17 @@ private:
     QPointer<QCalendarWidget> calendar_;
 };
 
+// The day grid of a date picker's calendar; a calendar elsewhere is Qt's.
 QTableView* calendarView(QObject* object)
 {
     auto* view = qobject_cast<QTableView*>(object);
-    return view && view->objectName() == QLatin1String("qt_calendar_calendarview")
-                   && qobject_cast<QCalendarWidget*>(view->parentWidget())
-               ? view
-               : nullptr;
+    if (!view || view->objectName() != QLatin1String("qt_calendar_calendarview")
+        || !qobject_cast<QCalendarWidget*>(view->parentWidget()))
+        return nullptr;
+    for (QWidget* owner = view->parentWidget(); owner; owner = owner->parentWidget())
+        if (qobject_cast<DateTimePicker*>(owner))
+            return view;
+    return nullptr;
 }
 
 // One day of the grid, the same object for the same date whichever page
@@ -176,9 +180,51 @@ private:
 };
 
 // The grid: the days shown, by week, then by weekday; named by its month.
-class CalendarGrid : public QAccessibleWidget {
+// A table to assistive technology, whose size Orca reads with its name on
+// opening (a table without that interface Orca takes for layout and does
+// not name). Its cells have no table cell interface: where a cell tells no
+// row, Orca reads the day reached and not its whole week.
+class CalendarGrid : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit CalendarGrid(QTableView* view) : QAccessibleWidget(view, QAccessible::Table) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+            return nullptr;
+        return child(row * DaysInWeek + column);
+    }
+    int rowCount() const override { return grid().valid() ? WeeksShown : 0; }
+    int columnCount() const override { return grid().valid() ? DaysInWeek : 0; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    // The chosen day is the one selected cell.
+    int selectedCellCount() const override { return current() ? 1 : 0; }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        QAccessibleInterface* day = current();
+        return day ? QList<QAccessibleInterface*>{day} : QList<QAccessibleInterface*>{};
+    }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     ~CalendarGrid() override
     {

@@ -169,6 +169,8 @@ def calendar_days(main_window):
     focus = FocusLog()
     # Five weeks back cross a month's end on any day.
     moves = [(["alt+Down"], 0), (["Right"], 1), (["Down"], 7), (["Left"], -1)] + [(["Up"], -7)] * 5
+    # Closed and opened again, on the day reached.
+    moves += [(["Escape", "F4"], 0), (["Right"], 1), (["Return", "F4"], 0)]
     for keys, step in moves:
         start = len(focus.taken)
         xdotool("key", *keys)
@@ -176,6 +178,9 @@ def calendar_days(main_window):
         expected = day.strftime("%A, %-d %B %Y")
         poll(lambda: any(node.name == expected for node in focus.since(start)), 10, interval=0.1, ignoring=Exception)
         taken = [(role_name(node.getRole()), node.name) for node in focus.since(start)]
+        # Closed, the calendar hands the focus back to its picker.
+        if keys[0] in ("Escape", "Return") and taken[:1] == [("spin button", "Start Date:")]:
+            taken = taken[1:]
         if not taken or any(taker != ("table cell", expected) for taker in taken):
             failures.append(f'after {" ".join(keys)} the focus went to {taken}, not the table cell "{expected}"')
             break
