@@ -582,7 +582,11 @@ def calendar_days(orca):
 
     for opening, closing in (("alt+Down", "Escape"), ("F4", "Return")):
         key(opening)
-        orca.expect(chosen.strftime("%B %Y"), whole(chosen), "selected")
+        # Orca 48 speaks no ancestor of a table cell (its cell generator
+        # drops the prefix it builds): the month and year are those of the
+        # whole date there.
+        month = [chosen.strftime("%B %Y")] if orca.release < 48 else []
+        orca.expect(*month, whole(chosen), "selected")
         day = chosen
         for move, step in (("Right", 1), ("Down", 7)):
             key(move)
