@@ -534,7 +534,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new MaskedField(static_cast<QLineEdit*>(object));
     if (className == QLatin1String(Panel::staticMetaObject.className()))
         return new HeadedPanel(static_cast<Panel*>(object));
-    return CalendarAccessible::interfaceFor(className, object);
+    return CalendarAccessible::interfaceFor(object);
 }
 
 // A field that shows a mask instead of its text, or nothing.

@@ -292,7 +292,7 @@ private:
 
 }  // namespace
 
-QAccessibleInterface* interfaceFor(const QString&, QObject* object)
+QAccessibleInterface* interfaceFor(QObject* object)
 {
     QTableView* view = calendarView(object);
     return view ? new CalendarGrid(view) : nullptr;

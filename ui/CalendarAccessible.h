@@ -4,14 +4,13 @@
 
 class QAccessibleInterface;
 class QObject;
-class QString;
 
 namespace Kordex::ui::CalendarAccessible {
 
 // The day grid of a date picker's drop-down calendar, presented day by day:
 // each day a cell named by its whole date as the picker shows it, the grid
 // named by the month and year it shows. Nothing for any other object.
-QAccessibleInterface* interfaceFor(const QString& className, QObject* object);
+QAccessibleInterface* interfaceFor(QObject* object);
 
 // Where the event is the calendar grid's focus, or one of its cells' events
 // in Qt's own numbering, hands the day under the cursor to forward as the
