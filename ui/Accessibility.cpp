@@ -1,5 +1,6 @@
 #include "ui/Accessibility.h"
 
+#include "ui/CalendarAccessible.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
 #include "ui/ComboBox.h"
@@ -604,7 +605,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new MaskedField(static_cast<QLineEdit*>(object));
     if (className == QLatin1String(Panel::staticMetaObject.className()))
         return new HeadedPanel(static_cast<Panel*>(object));
-    return nullptr;
+    return CalendarAccessible::interfaceFor(object);
 }
 
 // A field that shows a mask instead of its text, or nothing.
@@ -715,7 +716,7 @@ bool focusedCurrentItem(QAccessibleEvent* event)
 
 void screen(QAccessibleEvent* event)
 {
-    if (sentMasked(event) || focusedCurrentItem(event))
+    if (sentMasked(event) || focusedCurrentItem(event) || CalendarAccessible::mendedEvent(event, &forward))
         return;
     forward(event);
     announceRenamedFocus(event);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -520,6 +521,17 @@ TEST(Accessibility, PlainQtHidesAMaskedLineRelatesNoListAndMakesAnEnteredListCur
     EXPECT_EQ(date->currentSectionIndex(), date->sectionCount() - 1)
         << "Qt " << qVersion() << " selects the first field of a date edit entered backwards: "
         << "ui/DateTimePicker.cpp, DateTimePicker::focusInEvent's forwards focus, may go";
+    // A day of a date edit's calendar is named by its number alone.
+    date->setCalendarPopup(true);
+    date->setDate(QDate(2027, 1, 2));
+    auto* days = date->calendarWidget()->findChild<QTableView*>("qt_calendar_calendarview");
+    ASSERT_NE(days, nullptr);
+    const QModelIndex current = days->currentIndex();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(days);
+    ASSERT_NE(grid->tableInterface(), nullptr);
+    EXPECT_EQ(grid->tableInterface()->cellAt(current.row(), current.column())->text(QAccessible::Name), "2")
+        << "Qt " << qVersion() << " names a calendar day by more than its number: "
+        << "ui/CalendarAccessible.cpp, CalendarAccessible, may go";
 }
 
 // A caption row that names no label stops the program as the form is built,

@@ -10,6 +10,7 @@ written to a file as it goes. Each case waits for the phrases it expects, in
 order, and fails with the transcript when one does not come.
 """
 
+import datetime
 import os
 import re
 import signal
@@ -614,6 +615,49 @@ def date_backwards(orca):
     orca.expect("Trevanix - Kordex frame")
 
 
+def calendar_days(orca):
+    """The drop-down calendar opens with its month and the chosen day, each
+    move by a day or a week speaks the day reached as a whole date that is
+    selected, and Escape and Enter close it on the picker's date."""
+    orca.tab_to("Query Archives push button")
+    key("space")
+    orca.expect("Project Archives - User Activity Query dialog")
+    orca.tab_to("Start Date: check box not checked")
+    key("space")
+    orca.expect("checked")
+    announced = orca.tab_to("Start Date:")
+    chosen = datetime.datetime.strptime(WHOLE_DATE.search(announced).group(0), "%A, %d %B %Y").date()
+
+    def whole(day):
+        return day.strftime("%A, %-d %B %Y")
+
+    for opening, closing in (("alt+Down", "Escape"), ("F4", "Return")):
+        key(opening)
+        # Orca 48 speaks no ancestor of a table cell (its cell generator
+        # drops the prefix it builds): the month and year are those of the
+        # whole date there.
+        month = [chosen.strftime("%B %Y")] if orca.release < 48 else []
+        orca.expect(*month, whole(chosen), "selected")
+        day = chosen
+        for move, step in (("Right", 1), ("Down", 7)):
+            key(move)
+            day += datetime.timedelta(days=step)
+            orca.expect(whole(day), "selected")
+        spoken = len(orca.transcript())
+        key(closing)
+        # The picker takes each day as the calendar reaches it, as before:
+        # either key closes on the day reached, which the picker speaks
+        # with its caption (Orca 48 says the role between them).
+        chosen = day
+        back = re.compile("Start Date: (?:spin button )?" + re.escape(whole(chosen)))
+        wait_for(f"the start date read as {whole(chosen)} after {closing}",
+                 lambda: back.search(" ".join(orca.transcript()[spoken:])))
+        orca.expect("Use this control to set the start date of your query")
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
 def never_brailled(orca):
     secrets = re.compile("|".join(rf"\b{re.escape(secret)}\b" for secret in (WRONG_PASSWORD,) + PASSWORDS),
                          re.IGNORECASE)
@@ -655,7 +699,7 @@ def main():
             os.makedirs(config)
             orca.processes.append(subprocess.Popen([program], env=program_environment(config)))
             for case in (login, main_window, panel_move, status_bar, user_editor, password_change, activity_query,
-                         braille_captions, braille_password, list_entry, date_backwards, never_spoken,
+                         braille_captions, braille_password, list_entry, date_backwards, calendar_days, never_spoken,
                          never_brailled):
                 print(f"screen_reader: {case.__name__}", flush=True)
                 case(orca)
