@@ -298,7 +298,7 @@ void FormBase::showWindow()
     else
         show();
     centresFrameOnMapping_ = false;
-    activateWindow();
+    activateWhenExposed(*this);
 }
 
 DialogResult FormBase::ShowDialog(QWidget* owner)

@@ -795,6 +795,43 @@ private:
 };
 }  // namespace
 
+namespace {
+class ActivationOnExpose : public QObject {
+public:
+    ActivationOnExpose(QWidget& widget, QWindow& window) : QObject(&window), widget_(&widget)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* window = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Hide || (event->type() == QEvent::Expose && window->isExposed())) {
+            // Hidden before it was exposed: no activation is left for a
+            // later show, which asks for its own.
+            if (event->type() == QEvent::Expose && widget_)
+                widget_->activateWindow();
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+};
+}  // namespace
+
+void activateWhenExposed(QWidget& window)
+{
+    QWindow* const handle = window.windowHandle();
+    if (!connection() || !handle || handle->isExposed()) {
+        window.activateWindow();
+        return;
+    }
+    new ActivationOnExpose(window, *handle);
+}
+
 void keepWindowPlacesTrue()
 {
     static QPointer<TruePlaces> installed;

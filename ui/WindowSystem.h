@@ -103,4 +103,12 @@ void keepOffTaskBar(QWidget& window);
 // window (icewm, for a dialog), the place the X server holds is passed on.
 void keepWindowPlacesTrue();
 
+// Activates a window that is about to be shown as its first expose arrives,
+// before it is drawn. Asked before then on X11, Qt activates it as the map is
+// announced and waits for the X server there (QXcbWindow's deferred
+// activation ends in a sync), which also reads the events of the map in ahead
+// of the first frame: a round trip each for the crossing and the manager's
+// state changes. Asked at the expose, Qt's wait reads them after the frame.
+void activateWhenExposed(QWidget& window);
+
 }  // namespace Kordex::ui
