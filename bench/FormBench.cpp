@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -120,6 +121,10 @@ void showAndClose(benchmark::State& state)
             form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             state.SkipWithError("window not exposed");
+        // A form larger than its screen scrolls, which the plain form never
+        // does: the figures would compare unlike work.
+        if (form.template findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+            state.SkipWithError("the form scrolls: its screen is too small for it");
         form.close();
     }
 }
@@ -139,8 +144,10 @@ BENCHMARK(LayerFormShown)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // The offscreen platform's default screen, 800x800, is narrower than the
+    // form, which would then scroll; this one holds it whole.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OFFSCREEN_SCREEN_CONFIG);
     QApplication app(argc, argv);
     initializeApplication(app);
     benchmark::Initialize(&argc, argv);

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <functional>
@@ -135,21 +136,6 @@ BENCHMARK_CAPTURE(LoginDialogOnScreen, offscreen, "offscreen")
     ->UseManualTime()
     ->Iterations(LoginPairs)
     ->Unit(benchmark::kMillisecond);
-
-// Under an X display (tests/desktop/desktop-session), the same on X11 too,
-// named after the window manager that frames the dialog.
-void RegisterX11Launches()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;
-    const QByteArray manager = qEnvironmentVariableIsEmpty("KORDEX_WINDOW_MANAGER")
-                                   ? QByteArrayLiteral("unknown_manager")
-                                   : qgetenv("KORDEX_WINDOW_MANAGER");
-    benchmark::RegisterBenchmark(("LoginDialogOnScreen/x11/" + manager).constData(), LoginDialogOnScreen, "xcb")
-        ->UseManualTime()
-        ->Iterations(LoginPairs)
-        ->Unit(benchmark::kMillisecond);
-}
 
 // --- A click on Login to the main window on screen --------------------------
 
@@ -338,8 +324,12 @@ qint64 roundTripsLoginToMain(const char* which, const TemporaryConfig& config)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--count-login-to-main"),
-                                                             QString::fromLatin1(which)});
+    // The plain program's main window is as large as Main, counted here: a
+    // Main built in the child would bring Kordex's own ways with the X server
+    // into the plain program's count.
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--count-login-to-main"), QString::fromLatin1(which),
+                   QString::number(mainWidgetCount())});
     process.waitForFinished(30000);
     bool read = false;
     const qint64 count = process.readAllStandardOutput().trimmed().toLongLong(&read);
@@ -348,7 +338,7 @@ qint64 roundTripsLoginToMain(const char* which, const TemporaryConfig& config)
 
 // In the child: logs in once the login is on screen, notes the count then
 // and once the main window is on screen, and prints the difference.
-int CountLoginToMain(const QString& which)
+int CountLoginToMain(const QString& which, int plainWidgets)
 {
     const QString file = qEnvironmentVariable("KORDEX_X_ROUND_TRIPS");
     const bool kordex = which == QLatin1String("kordex");
@@ -381,9 +371,12 @@ int CountLoginToMain(const QString& which)
     if (kordex)
         LogInAndRun();
     else
-        PlainLogInAndRun(mainWidgetCount());
+        PlainLogInAndRun(plainWidgets);
     if (atLogin < 0 || atMain < 0)
         return 1;
+    if (qEnvironmentVariableIsSet("KORDEX_X_ROUND_TRIPS_TRACE"))
+        std::fprintf(stderr, "round trips at the login %lld, at the main window %lld\n",
+                     static_cast<long long>(atLogin), static_cast<long long>(atMain));
     std::printf("%lld\n", static_cast<long long>(atMain - atLogin));
     return 0;
 }
@@ -418,14 +411,20 @@ void XRoundTrips(benchmark::State& state)
     state.counters["plain_qt_login_to_main"] = median(toMain[1]);
 }
 
-void RegisterX11RoundTrips()
+// Under an X display (tests/desktop/desktop-session), the launches on X11 too
+// and the round trips, named after the window manager that frames the windows.
+void RegisterX11Figures()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
-    const QByteArray manager = qEnvironmentVariableIsEmpty("KORDEX_WINDOW_MANAGER")
-                                   ? QByteArrayLiteral("unknown_manager")
-                                   : qgetenv("KORDEX_WINDOW_MANAGER");
-    benchmark::RegisterBenchmark(("XRoundTrips/x11/" + manager).constData(), XRoundTrips)->Iterations(5);
+    const QByteArray onX11 = "/x11/" + (qEnvironmentVariableIsEmpty("KORDEX_WINDOW_MANAGER")
+                                            ? QByteArrayLiteral("unknown_manager")
+                                            : qgetenv("KORDEX_WINDOW_MANAGER"));
+    benchmark::RegisterBenchmark(("LoginDialogOnScreen" + onX11).constData(), LoginDialogOnScreen, "xcb")
+        ->UseManualTime()
+        ->Iterations(LoginPairs)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("XRoundTrips" + onX11).constData(), XRoundTrips)->Iterations(5);
 }
 
 // --- One password check -----------------------------------------------------
@@ -443,16 +442,15 @@ BENCHMARK(PasswordCheck)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {
-    if (argc == 3 && std::strcmp(argv[1], "--count-login-to-main") == 0) {
+    if (argc == 4 && std::strcmp(argv[1], "--count-login-to-main") == 0) {
         QApplication app(argc, argv);
         PrepareApplication(app);
-        return CountLoginToMain(QString::fromLatin1(argv[2]));
+        return CountLoginToMain(QString::fromLatin1(argv[2]), std::atoi(argv[3]));
     }
     // The offscreen platform's notes on every window would bury the figures.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     benchmark::Initialize(&argc, argv);
-    RegisterX11Launches();
-    RegisterX11RoundTrips();
+    RegisterX11Figures();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PrepareApplication(app);

@@ -6,12 +6,15 @@
 // hang on how fast this machine's server answers or when Qt's event thread
 // happens to read. Each round trip appends one byte to the file
 // KORDEX_X_ROUND_TRIPS names: its size is the count so far, also for a
-// program that does not end on its own.
+// program that does not end on its own. Where KORDEX_X_ROUND_TRIPS_TRACE
+// names a file too, each round trip appends the call stack that waited
+// there, to find who asks.
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -57,6 +60,16 @@ void awaiting(uint64_t request)
     }();
     if (file >= 0)
         (void)!::write(file, "r", 1);
+    static const int trace = [] {
+        const char* path = std::getenv("KORDEX_X_ROUND_TRIPS_TRACE");
+        return path ? ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600) : -1;
+    }();
+    if (trace >= 0) {
+        void* frames[48];
+        const int depth = backtrace(frames, 48);
+        (void)!::write(trace, "--- round trip\n", 15);
+        backtrace_symbols_fd(frames, depth, trace);
+    }
 }
 
 template <class Function>

@@ -19,6 +19,7 @@ QLineEdit* maskedField(QObject* object)
 
 QAccessible::UpdateHandler handlerBefore = nullptr;
 bool (*itemsTakeFocus)(const QListWidget& list) = nullptr;
+bool (*mendedElsewhere)(QAccessibleEvent* event, QAccessible::UpdateHandler forward) = nullptr;
 
 // Hands an event on to the handler installed before ours or, when there was
 // none, to the platform's bridge, which Qt calls only where no handler is set.
@@ -89,25 +90,28 @@ void announceRenamedFocus(QAccessibleEvent* event)
 }
 
 // A list takes the focus as a whole (Qt 6.4), and a screen reader reads the
-// list's name and size but not where in it the user is. A list whose items
-// are its children in row order, with a current item, hands the focus on to
-// that item, which a screen reader reads with its check state and the list
-// as its context; one without keeps it.
+// list's name and size but not where in it the user is. A list with a
+// current item hands the focus on to that item, or to the item's child where
+// it holds one (a checked list's check box), which a screen reader reads with
+// its state and the list as its context; one without keeps it. A move to
+// another item is handed on alike.
 bool focusedCurrentItem(QAccessibleEvent* event)
 {
     auto* list = qobject_cast<QListWidget*>(event->object());
-    if (event->type() != QAccessible::Focus || event->child() >= 0 || !list || list->currentRow() < 0
-        || !itemsTakeFocus(*list))
+    if (event->type() != QAccessible::Focus || !list || !itemsTakeFocus(*list))
         return false;
-    QAccessibleEvent current(list, QAccessible::Focus);
-    current.setChild(list->currentRow());
-    forward(&current);
+    const int row = event->child() >= 0 ? event->child() : list->currentRow();
+    QAccessibleInterface* entry = row >= 0 ? QAccessible::queryAccessibleInterface(list)->child(row) : nullptr;
+    if (!entry)
+        return false;
+    QAccessibleEvent focus(entry->childCount() > 0 ? entry->child(0) : entry, QAccessible::Focus);
+    forward(&focus);
     return true;
 }
 
 void screen(QAccessibleEvent* event)
 {
-    if (sentMasked(event) || focusedCurrentItem(event))
+    if (sentMasked(event) || focusedCurrentItem(event) || mendedElsewhere(event, &forward))
         return;
     forward(event);
     announceRenamedFocus(event);
@@ -123,10 +127,12 @@ QString masked(const QLineEdit& field, const QString& text)
     return QString(text.size(), mask);
 }
 
-void mendAccessibilityEvents(bool (*listItemsTakeFocus)(const QListWidget& list))
+void mendAccessibilityEvents(bool (*listItemsTakeFocus)(const QListWidget& list),
+                             bool (*mendedByControls)(QAccessibleEvent* event, QAccessible::UpdateHandler forward))
 {
-    static const bool installed = [listItemsTakeFocus] {
+    static const bool installed = [listItemsTakeFocus, mendedByControls] {
         itemsTakeFocus = listItemsTakeFocus;
+        mendedElsewhere = mendedByControls;
         handlerBefore = QAccessible::installUpdateHandler(&screen);
         return true;
     }();

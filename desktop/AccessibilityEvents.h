@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QString>
 
 class QLineEdit;
@@ -15,8 +16,11 @@ QString masked(const QLineEdit& field, const QString& text);
 // from the first call on: a masked field's text events carry its masks, a
 // focused button that is renamed is announced anew, and a list for which
 // listItemsTakeFocus holds (one whose interface presents its items as its
-// children, in row order) hands the focus on to its current item. Later
-// calls change nothing.
-void mendAccessibilityEvents(bool (*listItemsTakeFocus)(const QListWidget& list));
+// children, in row order) hands the focus on to its current item. Any other
+// event goes to mendedByControls first, which sends what a control's own
+// interface needs through forward and tells whether it took the event.
+// Later calls change nothing.
+void mendAccessibilityEvents(bool (*listItemsTakeFocus)(const QListWidget& list),
+                             bool (*mendedByControls)(QAccessibleEvent* event, QAccessible::UpdateHandler forward));
 
 }  // namespace Kordex::desktop

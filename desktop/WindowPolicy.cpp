@@ -147,7 +147,9 @@ void WindowPolicy::resized(QSize oldSize)
 {
     if (!keepsDesignSize())
         return;
-    if (window_.size() != window_.size().boundedTo(restoredSize()))
+    // Asked of the window manager once for the whole event.
+    const QSize restored = restoredSize();
+    if (window_.size() != window_.size().boundedTo(restored))
         takeBackSize();
     if (oldSize == window_.size())
         return;
@@ -162,23 +164,25 @@ void WindowPolicy::resized(QSize oldSize)
         return;
     if (pointerButtonHeld().value_or(false))
         awaitDragEnd(oldSize);
-    else if (shrunkPastFitting())
+    else if (shrunkPastFitting(restored))
         // A manager that draws only an outline during the drag resizes at
         // the release (fluxbox: 1192 x 766 became 915 x 617 on a small
         // screen).
         QMetaObject::invokeMethod(&window_, [this] {
-            if (keepsDesignSize() && shrunkPastFitting())
-                askForSizeOnServer(window_, restoredSize());
+            if (!keepsDesignSize())
+                return;
+            const QSize fitted = restoredSize();
+            if (shrunkPastFitting(fitted))
+                askForSizeOnServer(window_, fitted);
         }, Qt::QueuedConnection);
 }
 
-bool WindowPolicy::shrunkPastFitting() const
+bool WindowPolicy::shrunkPastFitting(QSize fitted) const
 {
     // A manager fitting the window into the work area leaves it as large as
-    // the room there; the room is only estimated (the frame may be unknown
-    // yet), hence the slack.
+    // fitted, the room there; the room is only estimated (the frame may be
+    // unknown yet), hence the slack.
     constexpr int FittingSlack = 40;
-    const QSize fitted = restoredSize();
     return window_.size().width() < fitted.width() - FittingSlack ||
            window_.size().height() < fitted.height() - FittingSlack;
 }
@@ -356,7 +360,7 @@ void WindowPolicy::show()
     else
         window_.show();
     centresFrameOnMapping_ = false;
-    window_.activateWindow();
+    activateWhenExposed(window_);
 }
 
 }  // namespace Kordex::desktop

@@ -65,7 +65,7 @@ private:
     void askForDesignSize();
     void takeBackSize();
     void awaitDragEnd(QSize before);
-    bool shrunkPastFitting() const;
+    bool shrunkPastFitting(QSize fitted) const;
     QSize workAreaRoom() const;
 
     QWidget& window_;

@@ -14,7 +14,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -53,15 +56,21 @@ xcb_window_t managerFence(xcb_connection_t* c)
     return fence;
 }
 
+// The sides a property of four cardinals gives: left, right, top, bottom.
+std::optional<QMargins> extentsIn(const xcb_get_property_reply_t* answer)
+{
+    if (!answer || answer->format != 32 ||
+        xcb_get_property_value_length(const_cast<xcb_get_property_reply_t*>(answer)) != 16)
+        return std::nullopt;
+    const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(answer));
+    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+}
+
 std::optional<QMargins> readExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
 {
     const auto answer = reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    if (!answer || answer->format != 32 || xcb_get_property_value_length(answer.get()) != 16)
-        return std::nullopt;
-    const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(answer.get()));
-    // left, right, top, bottom
-    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    return extentsIn(answer.get());
 }
 
 // The child of the root that holds window: the window manager's frame of it,
@@ -79,26 +88,71 @@ std::optional<xcb_window_t> topLevelOf(xcb_connection_t* c, xcb_window_t window)
 }
 
 // The part of a frame nobody sees: from mutter 44 on, X11 frames are windows
-// of a client of mutter's own (mutter-x11-frames), which lays a shadow with
-// resize borders around the visible frame and declares it in the frame
-// window's _GTK_FRAME_EXTENTS; mutter counts it in _NET_FRAME_EXTENTS too
-// (mutter 48: 14, 14, 12 and 17 px of 14, 14, 51 and 17). None elsewhere.
+// of a client of mutter's own (mutter-x11-frames), which holds the client's
+// window, lays a shadow with resize borders around the visible frame and
+// declares it in the frame window's _GTK_FRAME_EXTENTS; mutter counts it in
+// _NET_FRAME_EXTENTS too (mutter 48: 14, 14, 12 and 17 px of 14, 14, 51 and
+// 17). None elsewhere: under another manager nothing more is asked.
+struct AnnouncedFrame {
+    std::optional<QMargins> extents;
+    QMargins invisible;
+};
+
+// The frame announced for window, asked in one round trip where the window
+// lies where it lay at the last question: the parent then known is asked for
+// its invisible borders together with the window for its extents and its
+// parent, whose answer confirms the guess (five round trips otherwise, at
+// every resize and change of state of a form).
+AnnouncedFrame askFrame(xcb_connection_t* c, xcb_window_t window)
+{
+    if (!windowManagerIsMutter())
+        return {readExtents(c, window, atom(c, "_NET_FRAME_EXTENTS")), {}};
+    static std::map<xcb_window_t, xcb_window_t> lastParents;
+    const xcb_atom_t invisible = atom(c, "_GTK_FRAME_EXTENTS");
+    const auto last = lastParents.find(window);
+    const xcb_window_t guessed = last == lastParents.end() ? xcb_window_t(XCB_WINDOW_NONE) : last->second;
+    const xcb_query_tree_cookie_t treeAsked = xcb_query_tree(c, window);
+    const xcb_get_property_cookie_t extentsAsked =
+        xcb_get_property(c, 0, window, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_cookie_t guessAsked{};
+    if (guessed != XCB_WINDOW_NONE)
+        guessAsked = xcb_get_property(c, 0, guessed, invisible, XCB_ATOM_CARDINAL, 0, 4);
+    const auto tree = reply(xcb_query_tree_reply(c, treeAsked, nullptr));
+    const auto extents = reply(xcb_get_property_reply(c, extentsAsked, nullptr));
+    // The frame guessed may be gone since.
+    xcb_generic_error_t* gone = nullptr;
+    const auto guessAnswer = reply(
+        guessed != XCB_WINDOW_NONE ? xcb_get_property_reply(c, guessAsked, &gone) : nullptr);
+    std::free(gone);
+    AnnouncedFrame frame{extentsIn(extents.get()), {}};
+    // Forms come and go: the guesses are for the few windows shown lately.
+    constexpr std::size_t Remembered = 16;
+    if (lastParents.size() >= Remembered)
+        lastParents.clear();
+    if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) {
+        lastParents.erase(window);
+        return frame;
+    }
+    lastParents[window] = tree->parent;
+    const std::optional<QMargins> borders = guessed == tree->parent ? extentsIn(guessAnswer.get())
+                                                                    : readExtents(c, tree->parent, invisible);
+    frame.invisible = borders.value_or(QMargins());
+    return frame;
+}
+
 QMargins invisibleBorders(xcb_connection_t* c, xcb_window_t window)
 {
-    const std::optional<xcb_window_t> frame = topLevelOf(c, window);
-    if (!frame || *frame == window)
-        return {};
-    return readExtents(c, *frame, atom(c, "_GTK_FRAME_EXTENTS")).value_or(QMargins());
+    return askFrame(c, window).invisible;
 }
 
 // The frame the user sees around window, from the extents the manager
 // announced.
-std::optional<QMargins> visibleExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
+std::optional<QMargins> visibleExtents(xcb_connection_t* c, xcb_window_t window)
 {
-    std::optional<QMargins> announced = readExtents(c, window, extents);
-    if (announced)
-        *announced -= invisibleBorders(c, window);
-    return announced;
+    const AnnouncedFrame frame = askFrame(c, window);
+    if (!frame.extents)
+        return std::nullopt;
+    return *frame.extents - frame.invisible;
 }
 
 // Hands each event the X server sends the program to a handler, for as long
@@ -146,6 +200,12 @@ private:
 };
 }  // namespace
 
+void askAhead()
+{
+    if (xcb_connection_t* const c = connection())
+        internAtomsAhead(c);
+}
+
 std::optional<QMargins> frameExtents(QWidget& window)
 {
     xcb_connection_t* const c = connection();
@@ -153,7 +213,7 @@ std::optional<QMargins> frameExtents(QWidget& window)
         return std::nullopt;
     const auto id = xcb_window_t(window.winId());
     if (window.isVisible())
-        return visibleExtents(c, id, atom(c, "_NET_FRAME_EXTENTS"));
+        return visibleExtents(c, id);
 
     // The window manager answers by setting the property on the unmapped
     // window. Right behind the request goes a configure request for the
@@ -195,16 +255,16 @@ std::optional<QMargins> frameExtents(QWidget& window)
     answer.exec(QEventLoop::ExcludeUserInputEvents);
     if (!told)
         return std::nullopt;
-    // Read through Qt, which keeps what it read until the manager announces
-    // another frame: Qt asks for the frame itself as it shows the window.
-    const QMargins answered = window.windowHandle()->frameMargins();
+    // No frame holds the unmapped window yet: there is no part of one that
+    // nobody sees.
+    const std::optional<QMargins> answered = readExtents(c, id, extents);
     // mutter 44 and later answer no frame for every window: theirs comes
     // from their frames client, once the window is mapped (mutter 48:
     // process_request_frame_extents writes zeros). A window that is to have
     // a title bar is told nothing by such an answer.
-    if (answered.isNull() && !(window.windowFlags() & Qt::FramelessWindowHint))
+    if (!answered || (answered->isNull() && !(window.windowFlags() & Qt::FramelessWindowHint)))
         return std::nullopt;
-    return answered - invisibleBorders(c, id);
+    return answered;
 }
 
 std::optional<QMargins> announcedFrameExtents(const QWidget& window)
@@ -212,7 +272,7 @@ std::optional<QMargins> announcedFrameExtents(const QWidget& window)
     xcb_connection_t* const c = connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    return visibleExtents(c, xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"));
+    return visibleExtents(c, xcb_window_t(window.winId()));
 }
 
 std::unique_ptr<FrameWatch> watchFrame(QWidget& window, std::function<void()> changed)
@@ -302,7 +362,8 @@ std::optional<QPoint> pointerOnWindow(const QWidget& window)
     const std::optional<xcb_window_t> topLevel = topLevelOf(c, id);
     if (!topLevel)
         return std::nullopt;
-    const auto onScreen = reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr));
+    const auto onScreen = reply(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr));
     if (!onScreen || onScreen->child != *topLevel)
         return std::nullopt;
     const auto onWindow = reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, id), nullptr));
@@ -319,7 +380,8 @@ std::optional<bool> pointerButtonHeld()
     xcb_connection_t* const c = connection();
     if (!c)
         return std::nullopt;
-    const auto pointer = reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr));
+    const auto pointer = reply(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr));
     if (!pointer)
         return std::nullopt;
     constexpr uint16_t AnyButton = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3 |
@@ -368,33 +430,6 @@ std::optional<bool> maximisedOnServer(const QWidget& window)
     const auto has = [&](const char* name) { return std::find(states.begin(), states.end(), atom(c, name)) != states.end(); };
     return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
-
-namespace {
-// The name the window manager announces on its _NET_SUPPORTING_WM_CHECK
-// window; empty where none is announced.
-QByteArray windowManagerName(xcb_connection_t* c)
-{
-    // Asked once: two round trips each time otherwise.
-    static xcb_connection_t* askedFor = nullptr;
-    static QByteArray announced;
-    if (askedFor == c)
-        return announced;
-    askedFor = c;
-    announced.clear();
-    const xcb_window_t root = rootWindow(c);
-    const auto check = reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) != 4)
-        return announced;
-    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
-    const auto name = reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, manager, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr));
-    if (name && name->format == 8)
-        announced = QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
-                               xcb_get_property_value_length(name.get()));
-    return announced;
-}
-}  // namespace
 
 bool windowManagerIsMutter()
 {
@@ -528,7 +563,11 @@ namespace {
 // far off. So until a window is mapped, the real place is read from the X
 // server before Qt reads the event. Once it is on screen, the manager's word
 // stands, as Qt takes it: a manager may tell of a move before its frame has
-// got there, and a place read then would be the old one.
+// got there, and a place read then would be the old one. Only a window Qt
+// shows is asked about: one it has hidden is placed anew before it is shown
+// again, and of one it has closed, whose place the manager tells as it lets
+// it go (mutter, marco), Qt reads nothing: a round trip each for a place
+// nobody sees. The layer's fence is no window of Qt's.
 class TruePlaces : public QObject, public QAbstractNativeEventFilter {
 public:
     // Goes with the application, whose every window's events pass it.
@@ -564,7 +603,7 @@ private:
     void placeTruly(xcb_configure_notify_event_t& notify) const
     {
         xcb_connection_t* const c = connection();
-        if (!c || mapped_.count(notify.window) || notify.window == managerFence(c))
+        if (!c || mapped_.count(notify.window) || !shownByQt(notify.window))
             return;
         // One question only, as the event passes: the root of the first
         // screen, where Qt's windows lie; a window elsewhere is left alone.
@@ -577,9 +616,54 @@ private:
         }
     }
 
+    static bool shownByQt(xcb_window_t window)
+    {
+        const QWindowList windows = QGuiApplication::allWindows();
+        return std::any_of(windows.begin(), windows.end(), [window](const QWindow* qtWindow) {
+            return qtWindow->handle() && xcb_window_t(qtWindow->winId()) == window && qtWindow->isVisible();
+        });
+    }
+
     std::set<xcb_window_t> mapped_;
 };
 }  // namespace
+
+namespace {
+class ActivationOnExpose : public QObject {
+public:
+    ActivationOnExpose(QWidget& widget, QWindow& window) : QObject(&window), widget_(&widget)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* window = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Hide || (event->type() == QEvent::Expose && window->isExposed())) {
+            // Hidden before it was exposed: no activation is left for a
+            // later show, which asks for its own.
+            if (event->type() == QEvent::Expose && widget_)
+                widget_->activateWindow();
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+};
+}  // namespace
+
+void activateWhenExposed(QWidget& window)
+{
+    QWindow* const handle = window.windowHandle();
+    if (!connection() || !handle || handle->isExposed()) {
+        window.activateWindow();
+        return;
+    }
+    new ActivationOnExpose(window, *handle);
+}
 
 void keepWindowPlacesTrue()
 {

@@ -16,6 +16,11 @@ class QWidget;
 
 namespace Kordex::desktop {
 
+// Sends the questions the layer asks the X server of every program without
+// waiting for their answers, which come in meanwhile: over a remote display
+// their first need then costs no wait. Goes before the first window is made.
+void askAhead();
+
 // The frame the window manager puts around a top-level window (title bar and
 // borders), as it announces it in _NET_FRAME_EXTENTS. Before the window is
 // first mapped the window manager is asked for it and given a moment to
@@ -97,5 +102,13 @@ void keepOffTaskBar(QWidget& window);
 // synthetic ConfigureNotify names another place than the one it gave the
 // window (icewm, for a dialog), the place the X server holds is passed on.
 void keepWindowPlacesTrue();
+
+// Activates a window that is about to be shown as its first expose arrives,
+// before it is drawn. Asked before then on X11, Qt activates it as the map is
+// announced and waits for the X server there (QXcbWindow's deferred
+// activation ends in a sync), which also reads the events of the map in ahead
+// of the first frame: a round trip each for the crossing and the manager's
+// state changes. Asked at the expose, Qt's wait reads them after the frame.
+void activateWhenExposed(QWidget& window);
 
 }  // namespace Kordex::desktop

@@ -1,6 +1,7 @@
 #include "ui/Accessibility.h"
 
 #include "desktop/AccessibilityEvents.h"
+#include "ui/CalendarAccessible.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckedListBox.h"
 #include "ui/ComboBox.h"
@@ -72,7 +73,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return accessibleMaskedField(static_cast<QLineEdit*>(object));
     if (className == QLatin1String(Panel::staticMetaObject.className()))
         return accessiblePanel(static_cast<Panel*>(object));
-    return nullptr;
+    return CalendarAccessible::interfaceFor(object);
 }
 
 }  // namespace
@@ -143,9 +144,11 @@ void serveInterfaces()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&factory);
-        desktop::mendAccessibilityEvents([](const QListWidget& list) {
-            return qobject_cast<const ListBox*>(&list) || qobject_cast<const CheckedListBox*>(&list);
-        });
+        desktop::mendAccessibilityEvents(
+            [](const QListWidget& list) {
+                return qobject_cast<const ListBox*>(&list) || qobject_cast<const CheckedListBox*>(&list);
+            },
+            &CalendarAccessible::mendedEvent);
         return true;
     }();
     (void)installed;

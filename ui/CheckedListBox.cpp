@@ -93,13 +93,14 @@ void CheckedListBox::setItemChecked(int index, bool checked)
         return;
     item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     // Qt 6.4 reports a changed item only as changed model data, which no
-    // screen reader speaks; a check box reports its new state.
+    // screen reader speaks; the item's check box reports its new state.
     if (!QAccessible::isActive())
         return;
-    if (QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(this)->child(index)) {
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(this)->child(index);
+    if (QAccessibleInterface* check = entry ? entry->child(0) : nullptr) {
         QAccessible::State changed;
         changed.checked = true;
-        QAccessibleStateChangeEvent event(entry, changed);
+        QAccessibleStateChangeEvent event(check, changed);
         QAccessible::updateAccessibility(&event);
     }
 }

@@ -95,8 +95,11 @@ QFont formFont()
     // Inherited whole by the form's controls: where a control's own font
     // leaves a property unset, Qt takes it from the first ancestor whose font
     // sets it, else from the font the application keeps for the control's
-    // class, which the desktop fills.
-    font.setResolveMask(QFont::AllPropertiesResolved);
+    // class, which the desktop fills. Every bit, not the AllPropertiesResolved
+    // of the Qt this is built with: Qt 6.8 resolves font features and variable
+    // axes too (0xfffff), which Qt 6.4's value (0x3ffff), built into the one
+    // binary for both, would leave to the desktop's font.
+    font.setResolveMask(~0u);
     return font;
 }
 

@@ -22,6 +22,7 @@ FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
     setFont(formFont());
     Accessibility::serveInterfaces();
+    desktop::askAhead();
     desktop::keepWindowPlacesTrue();
 }
 

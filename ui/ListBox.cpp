@@ -34,25 +34,96 @@ int ListBox::selectedIndex() const
 
 namespace {
 
-// One item of a list. An item of a checked list is presented as the check
-// box it is drawn as: Qt 6.4's list items are checkable for assistive
-// technology only when the user may tick them through Qt's own item
-// handling, which this list does not use (it has its own click rule), and
-// screen readers speak no checked state for a list item; a check box's
-// state they speak on every change.
+// The check box an item of a checked list is drawn with, the one child of
+// its item, and the object that takes the focus for it: screen readers speak
+// a check box's state as it is reached and on every change, but of a list
+// item's check state nothing (Qt 6.4.2's bridge reports no checkable state,
+// and Orca 43 speaks no change of the state of a focused list item).
+class ItemCheck : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ItemCheck(CheckedListBox& list, int row) : list_(list), row_(row) {}
+
+    bool isValid() const override { return row_ < list_.count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent()->window(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(&list_)->child(row_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+
+    QString text(QAccessible::Text kind) const override { return parent()->text(kind); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return parent()->rect(); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = parent()->state();
+        if (!isValid())
+            return state;
+        state.selectable = false;
+        state.selected = false;
+        state.focusable = true;
+        state.focused = list_.hasFocus() && list_.currentRow() == row_;
+        state.checkable = true;
+        state.checked = list_.isItemChecked(row_);
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (isValid() && list_.isEnabled() && action == toggleAction())
+            list_.setItemChecked(row_, !list_.isItemChecked(row_));
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    CheckedListBox& list_;
+    const int row_;
+};
+
+// One item of a list, with the list item role that screen readers count
+// when they give a list's size. An item of a checked list holds its check
+// box (ItemCheck), which takes the focus and the check state for it.
 class ListEntry : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     ListEntry(QListWidget& list, int row) : list_(list), checked_(qobject_cast<CheckedListBox*>(&list)), row_(row) {}
+
+    ~ListEntry() override
+    {
+        if (check_)
+            QAccessible::deleteAccessibleInterface(check_);
+    }
 
     bool isValid() const override { return row_ < list_.count(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return parent()->window(); }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(&list_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessible::Role role() const override { return checked_ ? QAccessible::CheckBox : QAccessible::ListItem; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (!checked_ || index != 0)
+            return nullptr;
+        if (!check_)
+            check_ = QAccessible::registerAccessibleInterface(new ItemCheck(*checked_, row_));
+        return QAccessible::accessibleInterface(check_);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        return checked_ && rect().contains(x, y) ? child(0) : nullptr;
+    }
+    int childCount() const override { return checked_ ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* other) const override
+    {
+        return checked_ && check_ && other == QAccessible::accessibleInterface(check_) ? 0 : -1;
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -73,12 +144,11 @@ public:
         QAccessible::State state;
         if (!isValid())
             return state;
-        state.focusable = true;
         state.selectable = true;
-        state.checkable = checked_ != nullptr;
-        state.checked = checked_ && checked_->isItemChecked(row_);
         state.selected = list_.item(row_)->isSelected();
-        state.focused = list_.hasFocus() && list_.currentRow() == row_;
+        // In a checked list the check box takes the focus.
+        state.focusable = !checked_;
+        state.focused = !checked_ && list_.hasFocus() && list_.currentRow() == row_;
         state.disabled = !list_.isEnabled();
         state.invisible = !list_.isVisible();
         state.offscreen = !list_.viewport()->rect().intersects(list_.visualItemRect(list_.item(row_)));
@@ -90,14 +160,10 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
-    QStringList actionNames() const override { return {checked_ ? toggleAction() : pressAction()}; }
+    QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override
     {
-        if (!isValid() || !list_.isEnabled())
-            return;
-        if (checked_ && action == toggleAction())
-            checked_->setItemChecked(row_, !checked_->isItemChecked(row_));
-        else if (!checked_ && action == pressAction())
+        if (isValid() && list_.isEnabled() && action == pressAction())
             list_.setCurrentRow(row_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -106,6 +172,7 @@ private:
     QListWidget& list_;
     CheckedListBox* const checked_;
     const int row_;
+    mutable QAccessible::Id check_ = 0;
 };
 
 // A list as a widget: Qt 6.4's own list interface is no QAccessibleWidget
@@ -152,7 +219,10 @@ public:
 
     QAccessibleInterface* focusChild() const override
     {
-        return list()->hasFocus() && list()->currentRow() >= 0 ? child(list()->currentRow()) : nullptr;
+        if (!list()->hasFocus() || list()->currentRow() < 0)
+            return nullptr;
+        QAccessibleInterface* entry = child(list()->currentRow());
+        return entry->childCount() > 0 ? entry->child(0) : entry;
     }
 
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override

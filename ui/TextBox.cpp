@@ -152,7 +152,7 @@ void popUpMenu(QWidget& editor, const char* context, const std::vector<MenuEntry
 // limit; and Qt 6.4.2's QPlainTextEdit crashes in
 // QWidgetTextControl::insertFromMimeData when no program owns the clipboard
 // (seen on Debian 12; qBittorrent and novelWriter report it on 6.4.0 to 6.4.2;
-// gone in 6.8.2).
+// QTBUG-110070, mended in 6.4.3; gone in 6.8.2).
 class EntryGuard : public QObject {
 public:
     EntryGuard(QWidget& editor, bool takesPastes) : QObject(&editor), editor_(editor), takesPastes_(takesPastes)

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -201,8 +202,9 @@ void expectNames(QWidget& form, const Captions& captions)
             const auto labels =
                 QAccessible::queryAccessibleInterface(focusTargetOf(*control))->relations(QAccessible::Label);
             EXPECT_EQ(labels.size(), 1);
-            if (!labels.isEmpty())
+            if (!labels.isEmpty()) {
                 EXPECT_EQ(labels.first().first->text(QAccessible::Name), captionText);
+            }
         }
         if (usable(*control) && form.isActiveWindow()) {
             // The focus object is what a screen reader announces.
@@ -331,6 +333,58 @@ TEST(Accessibility, TheMainWindowPanelsAreGroupsNamedByTheirHeadings)
     }
 }
 
+// A list's entries are list items, which screen readers count for the
+// list's size; an item of a checked list holds the check box it is drawn
+// with, which takes the focus for it and tells its state.
+TEST(Accessibility, ListEntriesAreCountedListItemsAndACheckedOneHoldsItsCheckBox)
+{
+    UserActivityQueryForm form("Query");
+    form.Show();
+    ASSERT_TRUE(waitFor([&] { return form.isActiveWindow(); }));
+    click(*child<ui::CheckBox>(form, "StartTimeCheck"));
+    for (const char* name : {"DoorsBox", "StartHour"}) {
+        SCOPED_TRACE(name);
+        auto& list = *child<QListWidget>(form, name);
+        const bool checked = qobject_cast<ui::CheckedListBox*>(&list) != nullptr;
+        QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(&list);
+        ASSERT_EQ(entries->childCount(), list.count());
+        for (int row = 0; row < list.count(); ++row) {
+            QAccessibleInterface* entry = entries->child(row);
+            EXPECT_EQ(entry->role(), QAccessible::ListItem);
+            EXPECT_EQ(entry->text(QAccessible::Name), list.item(row)->text());
+            EXPECT_EQ(entries->indexOfChild(entry), row);
+            ASSERT_EQ(entry->childCount(), checked ? 1 : 0);
+            if (!checked)
+                continue;
+            QAccessibleInterface* check = entry->child(0);
+            EXPECT_EQ(check->role(), QAccessible::CheckBox);
+            EXPECT_EQ(check->text(QAccessible::Name), list.item(row)->text());
+            EXPECT_TRUE(check->state().checkable);
+            EXPECT_EQ(check->parent(), entry);
+            EXPECT_EQ(entry->indexOfChild(check), 0);
+        }
+        // Entered, then moved to the first item with Down: that item, or its
+        // check box, has the focus.
+        list.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([&] { return list.hasFocus(); }));
+        EXPECT_EQ(entries->focusChild(), nullptr);
+        key(Qt::Key_Down);
+        ASSERT_EQ(list.currentRow(), 0);
+        QAccessibleInterface* focused = entries->focusChild();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, checked ? entries->child(0)->child(0) : entries->child(0));
+        EXPECT_TRUE(focused->state().focused);
+        if (checked) {
+            EXPECT_FALSE(focused->state().checked);
+            key(Qt::Key_Space);
+            EXPECT_TRUE(focused->state().checked);
+            focused->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            EXPECT_FALSE(static_cast<ui::CheckedListBox&>(list).isItemChecked(0));
+        }
+    }
+    form.Close();
+}
+
 // Every text the window's accessible objects give out, all the way down.
 QStringList accessibleTexts(QAccessibleInterface* object)
 {
@@ -451,16 +505,33 @@ TEST(Accessibility, PlainQtHidesAMaskedLineRelatesNoListAndMakesAnEnteredListCur
     int end = 0;
     EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->textInterface()->textAtOffset(0, QAccessible::LineBoundary,
                                                                                           &start, &end),
-              QString());
+              QString())
+        << "Qt " << qVersion() << " shows a masked line: ui/TextBox.cpp, MaskedField, may go";
     // A list is labelled by nothing, not even its caption's buddy.
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label).isEmpty());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label).isEmpty())
+        << "Qt " << qVersion() << " relates a list to its caption: ui/ListBox.cpp, ItemList, may go";
     // A list entered without a current item makes its first item current.
     list->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->currentRow(), 0) << "Qt " << qVersion()
+                                     << " enters a list without making an item current: "
+                                     << "ui/ListBox.cpp, ListBox::focusInEvent, may go";
     // A date edit entered backwards selects its last field.
     before->setFocus(Qt::TabFocusReason);
     date->setFocus(Qt::BacktabFocusReason);
-    EXPECT_EQ(date->currentSectionIndex(), date->sectionCount() - 1);
+    EXPECT_EQ(date->currentSectionIndex(), date->sectionCount() - 1)
+        << "Qt " << qVersion() << " selects the first field of a date edit entered backwards: "
+        << "ui/DateTimePicker.cpp, DateTimePicker::focusInEvent's forwards focus, may go";
+    // A day of a date edit's calendar is named by its number alone.
+    date->setCalendarPopup(true);
+    date->setDate(QDate(2027, 1, 2));
+    auto* days = date->calendarWidget()->findChild<QTableView*>("qt_calendar_calendarview");
+    ASSERT_NE(days, nullptr);
+    const QModelIndex current = days->currentIndex();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(days);
+    ASSERT_NE(grid->tableInterface(), nullptr);
+    EXPECT_EQ(grid->tableInterface()->cellAt(current.row(), current.column())->text(QAccessible::Name), "2")
+        << "Qt " << qVersion() << " names a calendar day by more than its number: "
+        << "ui/CalendarAccessible.cpp, CalendarAccessible, may go";
 }
 
 // A caption row that names no label stops the program as the form is built,

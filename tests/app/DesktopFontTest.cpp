@@ -88,13 +88,27 @@ QString placeOf(const QWidget& form, const QWidget& widget)
     return place;
 }
 
+// A font's every property, with the OpenType features and variable axes that
+// Qt 6.7 and later add and QFont::toString leaves out.
+QString described(const QFont& font)
+{
+    QString description = font.toString();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    for (const QFont::Tag tag : font.featureTags())
+        description += QStringLiteral(" feature %1=%2").arg(QString::fromLatin1(tag.toString())).arg(font.featureValue(tag));
+    for (const QFont::Tag tag : font.variableAxisTags())
+        description += QStringLiteral(" axis %1=%2").arg(QString::fromLatin1(tag.toString())).arg(font.variableAxisValue(tag));
+#endif
+    return description;
+}
+
 // Every widget of a form, its parts and the windows it opens included, by its
 // place, with its font.
 std::map<QString, QString> fontsOf(const QWidget& form)
 {
-    std::map<QString, QString> fonts{{QStringLiteral("form"), form.font().toString()}};
+    std::map<QString, QString> fonts{{QStringLiteral("form"), described(form.font())}};
     for (const QWidget* widget : form.findChildren<QWidget*>())
-        fonts[placeOf(form, *widget)] = widget->font().toString();
+        fonts[placeOf(form, *widget)] = described(widget->font());
     return fonts;
 }
 
@@ -134,11 +148,17 @@ void expectTextWhole(const QWidget& form)
 
 // Sets the desktop's font for every program and for the kinds of control a
 // platform theme names, until it goes; then the program's own default again.
+// From Qt 6.7 on a font also sets OpenType features and variable axes, which
+// the desktop's font does too here (small capitals, a bold weight).
 class DesktopFonts {
 public:
     DesktopFonts()
     {
-        const QFont font(DesktopFamily, DesktopPoints);
+        QFont font(DesktopFamily, DesktopPoints);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+        font.setFeature(QFont::Tag("smcp"), 1);
+        font.setVariableAxis(QFont::Tag("wght"), 700);
+#endif
         QApplication::setFont(font);
         for (const char* kind : {"QAbstractButton", "QPushButton", "QCheckBox", "QComboBox", "QComboMenuItem", "QLabel",
                                  "QLineEdit", "QTextEdit", "QPlainTextEdit", "QAbstractItemView", "QListView",

@@ -193,7 +193,7 @@ TEST(AccessibilityEvents, NoPasswordCharacterReachesAnyEventOrPropertyOfAPasswor
 
 // The items of a checked list are check boxes to a screen reader, and a tick
 // set by the user or a select-all button is told as a check box's is.
-TEST(AccessibilityEvents, CheckedListItemsAreCheckBoxesThatReportTheirTicks)
+TEST(AccessibilityEvents, CheckedListItemsHoldCheckBoxesThatReportTheirTicks)
 {
     RequireAccessibility();
     UserActivityQueryForm form("Query");
@@ -206,13 +206,14 @@ TEST(AccessibilityEvents, CheckedListItemsAreCheckBoxesThatReportTheirTicks)
     doors.setFocus(Qt::TabFocusReason);
     key(Qt::Key_Down);
     const int row = doors.currentRow();
-    QAccessibleInterface* item = list->child(row);
+    QAccessibleInterface* item = list->child(row)->child(0);
+    ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->role(), QAccessible::CheckBox);
     EXPECT_EQ(item->text(QAccessible::Name), doors.item(row)->text());
     EXPECT_TRUE(item->state().checkable);
     EXPECT_TRUE(item->state().focused);
     EXPECT_FALSE(item->state().checked);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&doors)->child(row), item);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&doors)->child(row)->child(0), item);
 
     const auto checkedReports = [&] {
         return std::count_if(EventRecorder::events().begin(), EventRecorder::events().end(), [&](const auto& event) {
@@ -247,20 +248,36 @@ TEST(AccessibilityEvents, EnteringAListFocusesItsCurrentItemOrTheListWithoutOne)
     for (const char* name : {"DoorsBox", "StartHour"}) {
         SCOPED_TRACE(name);
         auto& list = *child<QListWidget>(form, name);
+        // The row whose item (or its check box) the last focus of the list
+        // went to, -1 for the list itself.
         const auto focusedChild = [&]() -> std::optional<int> {
+            QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(&list);
+            const auto rowOf = [&](const auto& event) -> std::optional<int> {
+                if (event.type != QAccessible::Focus)
+                    return std::nullopt;
+                if (event.object == &list)
+                    return event.child;
+                for (int row = 0; row < list.count(); ++row) {
+                    QAccessibleInterface* entry = entries->child(row);
+                    if (event.target == entry || (entry->childCount() > 0 && event.target == entry->child(0)))
+                        return row;
+                }
+                return std::nullopt;
+            };
             const auto& events = EventRecorder::events();
-            const auto focus = std::find_if(events.rbegin(), events.rend(), [&](const auto& event) {
-                return event.type == QAccessible::Focus && event.object == &list;
-            });
-            return focus == events.rend() ? std::nullopt : std::optional(focus->child);
+            for (auto event = events.rbegin(); event != events.rend(); ++event)
+                if (const std::optional<int> row = rowOf(*event))
+                    return row;
+            return std::nullopt;
         };
         EventRecorder::start();
         list.setFocus(Qt::TabFocusReason);
         EXPECT_EQ(focusedChild(), -1);
         key(Qt::Key_Space);
         EXPECT_EQ(list.currentRow(), -1);
-        if (auto* checked = qobject_cast<ui::CheckedListBox*>(&list))
+        if (auto* checked = qobject_cast<ui::CheckedListBox*>(&list)) {
             EXPECT_EQ(checked->checkedCount(), 0);
+        }
         key(Qt::Key_Down);
         EXPECT_EQ(list.currentRow(), 0);
         key(Qt::Key_Down);

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTextCursor>
 #include <QTimer>
+#include <QVersionNumber>
 
 #include <gtest/gtest.h>
 
@@ -619,13 +620,15 @@ TEST(PasteTest, PlainQtFieldFreezesWithTheSameOwner)
         const Figures plain = timedPaste(form.window, *form.plain, gesture);
         std::printf("%-18s into a plain Qt field   frozen %5lld ms, handled after %5lld ms (Qt %s)\n", name(gesture),
                     static_cast<long long>(plain.frozen.count()), static_cast<long long>(plain.took), qVersion());
-        EXPECT_GE(plain.frozen.count(), 4000) << "Qt no longer freezes the window for one of its 5 s waits";
+        EXPECT_GE(plain.frozen.count(), 4000) << "Qt " << qVersion() << " no longer freezes the window for one of its 5 s waits: "
+            << "desktop/Clipboard.cpp, offeredText's bounded read, may go";
     }
 }
 
 // Plain Qt's multi-line editor, pasted into by Ctrl+V while no program owns
 // the clipboard: Qt 6.4.2 crashes (SEGV in
-// QWidgetTextControl::insertFromMimeData), Qt 6.8.2 pastes nothing. The
+// QWidgetTextControl::insertFromMimeData, QTBUG-110070, mended in 6.4.3),
+// Qt 6.8.2 pastes nothing. The
 // layer's boxes never hand a paste to Qt on either (the bounded read and the
 // length limit need it too); this pins the crash on the Qt it was found on,
 // and fails there once Qt mends it. The editor runs in a process of its own,
@@ -671,10 +674,14 @@ TEST(PasteTest, PlainQtMultiLineBoxWithNoClipboardOwner)
     const bool crashed = editor.exitStatus() == QProcess::CrashExit;
     std::printf("a plain QPlainTextEdit on Qt %s, Ctrl+V with no clipboard owner: %s\n", qVersion(),
                 crashed ? "crashed" : "survived");
-    const bool faultKnown = QByteArray(qVersion()).startsWith("6.4.");
-    EXPECT_EQ(crashed, faultKnown) << "exit " << editor.exitCode();
-    if (!crashed)
+    const bool faultKnown = QVersionNumber::fromString(QString::fromLatin1(qVersion())) < QVersionNumber(6, 4, 3);
+    EXPECT_EQ(crashed, faultKnown) << "exit " << editor.exitCode() << "; on Qt " << qVersion()
+                                   << (faultKnown ? " the paste no longer crashes: ui/TextBox.cpp, EntryGuard's own paste "
+                                                    "need no longer keep Qt's insertFromMimeData away"
+                                                  : " the paste crashes again");
+    if (!crashed) {
         EXPECT_EQ(editor.exitCode(), 0);
+    }
 }
 
 // Owners that answer late or die in the middle of handing over their text:

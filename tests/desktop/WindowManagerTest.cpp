@@ -30,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <thread>
 
@@ -469,20 +470,34 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
     // A plain Qt window of the same size, its corner clear of the main
     // window (mutter keeps the main window on top): the same drag reaches
     // its border, and the window manager stretches it.
-    QWidget plain;
-    plain.resize(Design);
-    plain.show();
-    ASSERT_TRUE(waitFor([&] { return plain.isActiveWindow(); }));
     const QRect area = main.screen()->availableGeometry();
     const QRect client =
         x11::clientRect(main).translated(std::clamp(area.right() - frame.right() - 4, 0, 460), 0);
-    plain.setGeometry(client);
     // A manager may keep it on the screen: only its size must be the same.
-    // kwin 6 and xfwm4 4.20 give a window nearly as large as the screen the
-    // screen's size instead: there no plain window shows what a drag does.
-    if (!waitFor([&] { return x11::clientRect(plain).size() == client.size(); }))
-        GTEST_SKIP() << windowManager().toStdString() << " gives a plain window of " << qPrintable(rectText(client))
-                     << " the size of " << qPrintable(rectText(x11::clientRect(plain)));
+    // kwin 6.3 and xfwm4 4.20 give a window nearly as large as the screen
+    // the screen's size instead, and keep it once given: there a plain
+    // window made well inside the work area shows what the drag does.
+    const auto shownPlain = [&](QRect asked) {
+        auto window = std::make_unique<QWidget>();
+        window->resize(asked.size());
+        window->show();
+        EXPECT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+        window->setGeometry(asked);
+        return window;
+    };
+    std::unique_ptr<QWidget> plainWindow = shownPlain(client);
+    if (!waitFor([&] { return x11::clientRect(*plainWindow).size() == client.size(); })) {
+        const QRect given = x11::clientRect(*plainWindow);
+        const QRect inside(area.topLeft() + QPoint(40, 40), area.size() * 3 / 4);
+        plainWindow.reset();
+        plainWindow = shownPlain(inside);
+        if (!waitFor([&] { return x11::clientRect(*plainWindow).size() == inside.size(); }))
+            GTEST_SKIP() << windowManager().toStdString() << " gives a plain window of " << qPrintable(rectText(client))
+                         << " the size of " << qPrintable(rectText(given)) << ", and one of "
+                         << qPrintable(rectText(inside)) << " the size of "
+                         << qPrintable(rectText(x11::clientRect(*plainWindow)));
+    }
+    QWidget& plain = *plainWindow;
     const QSize plainFrame = x11::frameRect(plain).size();
     // A drag that misses the border is tried again.
     QList<QSize> plainSizes;
@@ -507,6 +522,13 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
 
     main.activateWindow();
     ASSERT_TRUE(waitFor([&] { return main.isActiveWindow(); }));
+    // kwin 6.3 (Debian 13) does to the restored main window what it does to
+    // a plain one near the screen's size: on a small screen it gives it the
+    // screen's size once it is active again, and a drag from there ends there.
+    if (const QRect now = x11::frameRect(main);
+        now.size() == screen.size() && now.width() > frame.width() && now.height() > frame.height())
+        GTEST_SKIP() << windowManager().toStdString() << " gives the restored main window of "
+                     << qPrintable(rectText(frame)) << " the screen's size, " << qPrintable(rectText(now));
     SizeLog log(main);
     PressLog presses(main);
     const QPoint step = dragStep(main);
@@ -546,8 +568,9 @@ TEST_F(MainWindowFrameTest, RestoredItsBorderDoesNotResizeIt)
             << qPrintable(rectText(frame)) << " " << drag.sinceRelease.elapsed() << " ms after the release";
     }
     EXPECT_TRUE(offersMaximise());
-    if (x11::frameRect(main).size() == frame.size())
+    if (x11::frameRect(main).size() == frame.size()) {
         EXPECT_EQ(x11::frameRect(main).topLeft(), frame.topLeft());
+    }
     // Nothing stays behind to bound the maximised window.
     x11::requestState(main, "add", "maximized_vert,maximized_horz");
     EXPECT_TRUE(waitFor([this] { return maximisedOnScreen(); }))

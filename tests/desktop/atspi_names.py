@@ -7,13 +7,15 @@ the main window's controls and the user editor's controls give a screen
 reader, and prints what it found.
 """
 
+import datetime
 import subprocess
 import sys
 import tempfile
 
 import pyatspi
+from gi.repository import GLib
 
-from desktop import end, program_environment, report, wait_for, xdotool
+from desktop import end, poll, program_environment, report, wait_for, xdotool
 
 # (role, name, description) that a screen reader must find in each window.
 MAIN_WINDOW = [
@@ -125,6 +127,72 @@ def press(window, name):
     sys.exit(f'atspi_names: no button "{name}"')
 
 
+class FocusLog:
+    """The objects that took the focus, in order, from the bus's events."""
+
+    def __init__(self):
+        self.taken = []
+        pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:focused")
+
+    def heard(self, event):
+        if event.detail1:
+            self.taken.append(event.source)
+
+    def since(self, start):
+        """The focus events after the first start, read as they arrive."""
+        while GLib.MainContext.default().iteration(False):
+            pass
+        return self.taken[start:]
+
+
+def date_shown(text):
+    # "Saturday, 2 January 2027", as the pickers show a date.
+    return datetime.datetime.strptime(text, "%A, %d %B %Y").date()
+
+
+def calendar_days(main_window):
+    """The drop-down calendar of a date picker, opened and moved with real
+    keys: the one object with the focus is the day under the cursor, named
+    by its whole date and selected."""
+    press(main_window, "Query Archives")
+    title = "Project Archives - User Activity Query"
+    query = wait_in_tree(f'the window "{title}"', lambda: frame(title))
+    start_date = next(node for role, name, _, node in nodes(query)
+                      if role == pyatspi.ROLE_CHECK_BOX and name == "Start Date:")
+    start_date.queryAction().doAction(0)
+    picker = wait_in_tree("the start date picker, enabled", lambda: next(
+        node for role, name, _, node in nodes(query) if role == pyatspi.ROLE_SPIN_BUTTON and name == "Start Date:"
+        and node.getState().contains(pyatspi.STATE_ENABLED)))
+    picker.queryComponent().grabFocus()
+    wait_in_tree("the focus in the start date", lambda: picker.getState().contains(pyatspi.STATE_FOCUSED))
+    day = date_shown(picker.queryText().getText(0, -1))
+    focus = FocusLog()
+    # Five weeks back cross a month's end on any day.
+    moves = [(["alt+Down"], 0), (["Right"], 1), (["Down"], 7), (["Left"], -1)] + [(["Up"], -7)] * 5
+    # Closed and opened again, on the day reached.
+    moves += [(["Escape", "F4"], 0), (["Right"], 1), (["Return", "F4"], 0)]
+    for keys, step in moves:
+        start = len(focus.taken)
+        xdotool("key", *keys)
+        day += datetime.timedelta(days=step)
+        expected = day.strftime("%A, %-d %B %Y")
+        poll(lambda: any(node.name == expected for node in focus.since(start)), 10, interval=0.1, ignoring=Exception)
+        taken = [(role_name(node.getRole()), node.name) for node in focus.since(start)]
+        # Closed, the calendar hands the focus back to its picker.
+        if keys[0] in ("Escape", "Return") and taken[:1] == [("spin button", "Start Date:")]:
+            taken = taken[1:]
+        if not taken or any(taker != ("table cell", expected) for taker in taken):
+            failures.append(f'after {" ".join(keys)} the focus went to {taken}, not the table cell "{expected}"')
+            break
+        if not focus.taken[-1].getState().contains(pyatspi.STATE_SELECTED):
+            failures.append(f'the day under the cursor, "{expected}", is not selected')
+        print(f'calendar: {" ".join(keys)}: table cell name="{expected}"')
+    xdotool("key", "Escape")
+    wait_in_tree("the focus back in the start date", lambda: picker.getState().contains(pyatspi.STATE_FOCUSED))
+    press(query, "Cancel")
+    wait_in_tree("the query to close", lambda: frame(title) is None)
+
+
 def main():
     program = sys.argv[1]
     config = tempfile.TemporaryDirectory()
@@ -155,6 +223,7 @@ def main():
         editor = check_window("Users - Add a New User to the System", pyatspi.ROLE_DIALOG, USER_EDITOR)
         press(editor, "Cancel")
         wait_in_tree("the editor to close", lambda: frame("Users - Add a New User to the System") is None)
+        calendar_days(main_window)
     finally:
         end(kordex)
     return report(failures)

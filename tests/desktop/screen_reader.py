@@ -10,6 +10,7 @@ written to a file as it goes. Each case waits for the phrases it expects, in
 order, and fails with the transcript when one does not come.
 """
 
+import datetime
 import os
 import re
 import signal
@@ -343,9 +344,11 @@ def panel_move(orca):
     heard as a move into that panel, named by its heading."""
     orca.tab_to("Door Information: text")
     announced = orca.tab_to("Permission Groups editable combo box")
-    # Orca 48 speaks no panel that a focused control enters, named or not
-    # (the panels' names are read over the bus by atspi_names.py): heard
-    # from Orca 43.
+    # Orca 48 speaks no container of a combo box (its speech generator's
+    # combo box presentation has none of the ancestors that those of other
+    # controls begin with); it does say a panel entered on a button (the
+    # panels' names are read over the bus by atspi_names.py): heard from
+    # Orca 43.
     if orca.release < 48 and "Permission Groups panel" not in announced:
         raise Failure(f'the move into the permission groups panel was heard as "{announced}"')
 
@@ -508,33 +511,82 @@ def braille_password(orca):
     orca.expect("Trevanix - Kordex frame")
 
 
+def expect_run(orca, phrase, timeout=30):
+    """Waits for the phrase, whether Orca says it in one utterance or in
+    several in a row (Orca 43 says a list's name and its size apart)."""
+    def end_of_phrase():
+        joined, ends = "", []
+        for line in orca.transcript()[orca.cursor:]:
+            joined += line.strip().rstrip(".") + " "
+            ends.append(len(joined))
+        at = joined.find(phrase)
+        if at < 0:
+            return None
+        return orca.cursor + next(i for i, end in enumerate(ends) if end >= at + len(phrase)) + 1
+
+    end = poll(end_of_phrase, timeout, interval=0.1)
+    if end is None:
+        raise Failure(f'"{phrase}" was not spoken')
+    orca.cursor = end
+
+
+def expect_state(orca, state, timeout=15):
+    """Waits for an utterance that ends with the check state, whether Orca
+    says the state alone or the item with it: "checked" is not heard in
+    "not checked"."""
+    ending = re.compile(rf"(?<!not )\b{re.escape(state)}\.?$")
+
+    def said():
+        spoken = orca.transcript()
+        return next((at + 1 for at in range(orca.cursor, len(spoken)) if ending.search(spoken[at].strip())), None)
+
+    end = poll(said, timeout, interval=0.1)
+    if end is None:
+        raise Failure(f'"{state}" was not spoken')
+    orca.cursor = end
+
+
 def list_entry(orca):
-    """Entering a list says where in it the user is: a list without a current
-    item is entered with none, so that Down lands on the first item; one
-    with a current item is entered on it, heard with its check state."""
+    """Entering a list says where in it the user is and how many items it
+    holds: a list without a current item is entered with its count and no
+    item, so that Down lands on the first; one with a current item is
+    entered on it, heard with its check state, after the count. Space says
+    the new state of the item."""
     orca.tab_to("Query Archives push button")
     key("space")
-    # The dialog opens in the doors list, which has no current item yet
-    # (Orca 48 names no role for a list entered so).
-    orca.expect("Project Archives - User Activity Query dialog", "Doors:", *(["list"] if orca.release < 48 else []))
+    # The dialog opens in the doors list, which has no current item yet.
+    orca.expect("Project Archives - User Activity Query dialog")
+    expect_run(orca, "Doors: List with 3 items")
     key("Down")
     orca.expect("Door1 check box not checked")
     key("space")
-    orca.expect("checked")
+    expect_state(orca, "checked")
+    key("space")
+    expect_state(orca, "not checked")
+    key("space")
+    expect_state(orca, "checked")
     orca.press("Tab")
     key("shift+Tab")
+    expect_run(orca, "Doors: List with 3 items")
     orca.expect("Door1 check box checked")
     orca.tab_to("Start Time: check box not checked")
     key("space")
     orca.expect("checked")
+    # Orca 48 counts only the items on screen (its set members must be
+    # showing), plain Qt alike.
+    size = "List with 25 items" if orca.release < 48 else r"List with \d+ items"
     announced = orca.tab_to("Start Time: hour")
-    if not re.search(r"List with \d+ items", announced):
+    if not re.search(size, announced):
         raise Failure(f'the hour list was entered without its size: "{announced}"')
     key("Down")
     orca.expect("00")
     orca.press("Tab")
+    spoken = len(orca.transcript())
     key("shift+Tab")
     orca.expect("Start Time: hour", "00")
+    announced = " ".join(orca.transcript()[spoken:orca.cursor])
+    if not re.search(size, announced):
+        raise Failure(f'the hour list was entered again without its size: "{announced}"')
     orca.tab_to("Cancel push button")
     key("space")
     orca.expect("Trevanix - Kordex frame")
@@ -558,6 +610,49 @@ def date_backwards(orca):
     # Orca 48 says the role between the caption and the date.
     if not re.search("Start Date: (?:spin button )?" + WHOLE_DATE.pattern, heard):
         raise Failure(f'Shift+Tab into the start date was heard as "{heard}"')
+    orca.tab_to("Cancel push button")
+    key("space")
+    orca.expect("Trevanix - Kordex frame")
+
+
+def calendar_days(orca):
+    """The drop-down calendar opens with its month and the chosen day, each
+    move by a day or a week speaks the day reached as a whole date that is
+    selected, and Escape and Enter close it on the picker's date."""
+    orca.tab_to("Query Archives push button")
+    key("space")
+    orca.expect("Project Archives - User Activity Query dialog")
+    orca.tab_to("Start Date: check box not checked")
+    key("space")
+    orca.expect("checked")
+    announced = orca.tab_to("Start Date:")
+    chosen = datetime.datetime.strptime(WHOLE_DATE.search(announced).group(0), "%A, %d %B %Y").date()
+
+    def whole(day):
+        return day.strftime("%A, %-d %B %Y")
+
+    for opening, closing in (("alt+Down", "Escape"), ("F4", "Return")):
+        key(opening)
+        # Orca 48 speaks no ancestor of a table cell (its cell generator
+        # drops the prefix it builds): the month and year are those of the
+        # whole date there.
+        month = [chosen.strftime("%B %Y")] if orca.release < 48 else []
+        orca.expect(*month, whole(chosen), "selected")
+        day = chosen
+        for move, step in (("Right", 1), ("Down", 7)):
+            key(move)
+            day += datetime.timedelta(days=step)
+            orca.expect(whole(day), "selected")
+        spoken = len(orca.transcript())
+        key(closing)
+        # The picker takes each day as the calendar reaches it, as before:
+        # either key closes on the day reached, which the picker speaks
+        # with its caption (Orca 48 says the role between them).
+        chosen = day
+        back = re.compile("Start Date: (?:spin button )?" + re.escape(whole(chosen)))
+        wait_for(f"the start date read as {whole(chosen)} after {closing}",
+                 lambda: back.search(" ".join(orca.transcript()[spoken:])))
+        orca.expect("Use this control to set the start date of your query")
     orca.tab_to("Cancel push button")
     key("space")
     orca.expect("Trevanix - Kordex frame")
@@ -604,7 +699,7 @@ def main():
             os.makedirs(config)
             orca.processes.append(subprocess.Popen([program], env=program_environment(config)))
             for case in (login, main_window, panel_move, status_bar, user_editor, password_change, activity_query,
-                         braille_captions, braille_password, list_entry, date_backwards, never_spoken,
+                         braille_captions, braille_password, list_entry, date_backwards, calendar_days, never_spoken,
                          never_brailled):
                 print(f"screen_reader: {case.__name__}", flush=True)
                 case(orca)

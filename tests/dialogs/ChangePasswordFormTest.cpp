@@ -106,6 +106,28 @@ class ChangePasswordFormTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home.store().replace(Current, nullptr)); }
 
+    // Confirms a valid change to "new-password" and expects it refused with
+    // refusal, the dialog left open and inForce the password that counts.
+    void expectChangeRefused(const QString& refusal, const QString& inForce)
+    {
+        test::MessageBoxProbe probe({"Yes", "OK"});
+        ChangePasswordForm dialog;
+        test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
+            enter(shown, {Current, "new-password", "new-password"});
+            clickButton(shown, "ConfirmationButton");
+            EXPECT_TRUE(shown.isVisible());
+            clickButton(shown, "CancelButton");
+        });
+        EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+        ASSERT_EQ(probe.count(), 2);
+        const test::MessageBoxRecord& shown = probe.seen()[1];
+        EXPECT_EQ(shown.text, refusal);
+        EXPECT_EQ(shown.caption, Caption);
+        EXPECT_EQ(shown.icon, ui::MessageBoxIcon::Error);
+        EXPECT_EQ(home.store().check(inForce), Verdict::Matches);
+        EXPECT_EQ(home.store().check("new-password"), Verdict::DoesNotMatch);
+    }
+
     const QString Current = "Kapı-2024";
     test::TemporaryConfigHome home;
 };
@@ -171,14 +193,9 @@ TEST_F(ChangePasswordFormTest, ReportsEveryFailedRuleInOrderAndNeverAPassword)
         ASSERT_EQ(probe.count(), 1);
         const test::MessageBoxRecord& shown = probe.only();
         if (valid) {
-            EXPECT_EQ(shown.text, Question);
-            EXPECT_EQ(shown.caption, "Password Change");
-            EXPECT_EQ(shown.buttons, QStringList({"Yes", "No"}));
-            EXPECT_EQ(shown.icon, ui::MessageBoxIcon::Question);
+            expectQuestion(shown, "Password Change");
         } else {
-            EXPECT_EQ(shown.text, ReportHeader + c.lines.join(""));
-            EXPECT_EQ(shown.caption, "Errors Found in the Input");
-            EXPECT_EQ(shown.icon, ui::MessageBoxIcon::Warning);
+            expectReport(shown, ReportHeader + c.lines.join(""));
             for (const QString& typed : {c.entries.current, c.entries.newPassword, Current}) {
                 if (typed.size() > 3) {
                     EXPECT_FALSE(shown.text.contains(typed)) << typed.toStdString();
@@ -269,22 +286,7 @@ TEST_F(ChangePasswordFormTest, AChangeMadeInAnotherWindowMeanwhileIsKeptAndThisO
         ASSERT_EQ(home.store().change(Current, otherWindows, &failure), AdministratorPassword::Change::Done)
             << failure.toStdString();
     });
-    test::MessageBoxProbe probe({"Yes", "OK"});
-    ChangePasswordForm dialog;
-    test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
-        enter(shown, {Current, "new-password", "new-password"});
-        clickButton(shown, "ConfirmationButton");
-        EXPECT_TRUE(shown.isVisible());
-        clickButton(shown, "CancelButton");
-    });
-    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
-    ASSERT_EQ(probe.count(), 2);
-    const test::MessageBoxRecord& refusal = probe.seen()[1];
-    EXPECT_EQ(refusal.text, ChangedElsewhere);
-    EXPECT_EQ(refusal.caption, Caption);
-    EXPECT_EQ(refusal.icon, ui::MessageBoxIcon::Error);
-    EXPECT_EQ(home.store().check(otherWindows), Verdict::Matches);
-    EXPECT_EQ(home.store().check("new-password"), Verdict::DoesNotMatch);
+    expectChangeRefused(ChangedElsewhere, otherWindows);
 }
 
 TEST_F(ChangePasswordFormTest, AChangeWhileAnotherWindowHoldsTheStoreSaysThatWindowsPasswordWillBeInForce)
@@ -295,23 +297,8 @@ TEST_F(ChangePasswordFormTest, AChangeWhileAnotherWindowHoldsTheStoreSaysThatWin
     const int held = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    test::MessageBoxProbe probe({"Yes", "OK"});
-    ChangePasswordForm dialog;
-    test::onNextDialog<ChangePasswordForm>([&](ChangePasswordForm& shown) {
-        enter(shown, {Current, "new-password", "new-password"});
-        clickButton(shown, "ConfirmationButton");
-        EXPECT_TRUE(shown.isVisible());
-        clickButton(shown, "CancelButton");
-    });
-    EXPECT_EQ(dialog.ShowDialog(), ui::DialogResult::Cancel);
+    expectChangeRefused(ChangingElsewhere, Current);
     ::close(held);
-    ASSERT_EQ(probe.count(), 2);
-    const test::MessageBoxRecord& refusal = probe.seen()[1];
-    EXPECT_EQ(refusal.text, ChangingElsewhere);
-    EXPECT_EQ(refusal.caption, Caption);
-    EXPECT_EQ(refusal.icon, ui::MessageBoxIcon::Error);
-    EXPECT_EQ(home.store().check(Current), Verdict::Matches);
-    EXPECT_EQ(home.store().check("new-password"), Verdict::DoesNotMatch);
 }
 
 TEST_F(ChangePasswordFormTest, AChangeWhoseFolderMissedTheDiskIsInForceAndSaysSo)

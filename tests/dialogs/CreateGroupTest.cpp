@@ -88,16 +88,10 @@ TEST(CreateGroupTest, ValidatesTheNameThenAsksForConfirmation)
         const test::MessageBoxRecord& box = probe.only();
         if (valid) {
             EXPECT_EQ(result, ui::DialogResult::OK);
-            EXPECT_EQ(box.text, "Are you sure that you want to create this permission group?");
-            EXPECT_EQ(box.caption, "Confirmation");
-            EXPECT_EQ(box.buttons, QStringList({"Yes", "No"}));
-            EXPECT_EQ(box.icon, ui::MessageBoxIcon::Question);
+            expectQuestion(box, "Confirmation", "Are you sure that you want to create this permission group?");
         } else {
             EXPECT_EQ(result, ui::DialogResult::Cancel);
-            EXPECT_EQ(box.text, c.report);
-            EXPECT_EQ(box.caption, "Errors Found in the Input");
-            EXPECT_EQ(box.buttons, QStringList({"OK"}));
-            EXPECT_EQ(box.icon, ui::MessageBoxIcon::Warning);
+            expectReport(box, c.report);
         }
     }
 }

@@ -315,6 +315,24 @@ inline void expectTable(QWidget& form, const QString& caption, QSize size, const
     EXPECT_EQ(focusCycle(form), focusOrder);
 }
 
+// The box asks question under caption, with Yes and No.
+inline void expectQuestion(const MessageBoxRecord& box, const QString& caption, const QString& question = Question)
+{
+    EXPECT_EQ(box.text, question);
+    EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(box.buttons, QStringList({"Yes", "No"}));
+    EXPECT_EQ(box.icon, ui::MessageBoxIcon::Question);
+}
+
+// The box is the report of the rules the input failed, report its whole text.
+inline void expectReport(const MessageBoxRecord& box, const QString& report)
+{
+    EXPECT_EQ(box.text, report);
+    EXPECT_EQ(box.caption, "Errors Found in the Input");
+    EXPECT_EQ(box.buttons, QStringList({"OK"}));
+    EXPECT_EQ(box.icon, ui::MessageBoxIcon::Warning);
+}
+
 inline ui::TextBox& textBox(QWidget& form, const char* name)
 {
     return *child<ui::TextBox>(form, name);

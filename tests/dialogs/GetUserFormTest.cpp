@@ -76,17 +76,11 @@ TEST(GetUserFormTest, ValidatesTheCardIDThenAsksForConfirmation)
         const test::MessageBoxRecord& box = probe.only();
         if (valid) {
             EXPECT_EQ(result, ui::DialogResult::OK);
-            EXPECT_EQ(box.text, "Are you sure that you want to perform this operation?");
-            EXPECT_EQ(box.caption, "Fetch User");
-            EXPECT_EQ(box.buttons, QStringList({"Yes", "No"}));
-            EXPECT_EQ(box.icon, ui::MessageBoxIcon::Question);
+            expectQuestion(box, "Fetch User");
             EXPECT_EQ(dialog.ConfirmedCardID(), c.cardID);
         } else {
             EXPECT_EQ(result, ui::DialogResult::Cancel);
-            EXPECT_EQ(box.text, c.report);
-            EXPECT_EQ(box.caption, "Errors Found in the Input");
-            EXPECT_EQ(box.buttons, QStringList({"OK"}));
-            EXPECT_EQ(box.icon, ui::MessageBoxIcon::Warning);
+            expectReport(box, c.report);
             EXPECT_EQ(dialog.ConfirmedCardID(), "");
         }
     }

@@ -78,13 +78,9 @@ TEST(UserActivityQueryFormTest, BuildsItsControlTableAndTabOrder)
         expectOnlyRows(form, ActivityRows);
         EXPECT_EQ(focusedControl(), "DoorsBox");
 
-        for (const char* check : {"NameCheck", "SurnameCheck", "AddressCheck", "PhoneCheck", "CardIDFromCheck",
-                                  "GroupMembershipCheck"})
-            clickControl(form, check);
+        enableEveryFilterBox(form);
         for (const char* check : TimeChecks)
             clickControl(form, check);
-        chooseFormat(form, 1);
-        clickControl(form, "CardIDToCheck");
         EXPECT_EQ(focusCycle(form, 80), rotatedTo(tabOrder(ActivityRows), focusedControl()));
     });
 }
@@ -114,10 +110,7 @@ TEST(UserActivityQueryFormTest, EachModeHasItsCaptionAndHelpAndTheSameQuestion)
             clickItem(form, "ActionsBox", 0);
             const auto boxes = confirmAnswering(form, {"Yes"});
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, Question);
-            EXPECT_EQ(boxes[0].caption, "Update Archives");
-            EXPECT_EQ(boxes[0].buttons, QStringList({"Yes", "No"}));
-            EXPECT_EQ(boxes[0].icon, ui::MessageBoxIcon::Question);
+            expectQuestion(boxes[0], "Update Archives");
         });
         EXPECT_EQ(result, ui::DialogResult::OK);
     }

@@ -140,6 +140,17 @@ inline void chooseFormat(QWidget& form, int index)
     EXPECT_EQ(selector.selectedIndex(), index);
 }
 
+// Ticks every check of the filter, the upper card ID bound's once the
+// interval format shows it, so that every box of the filter is enabled.
+inline void enableEveryFilterBox(QWidget& form)
+{
+    for (const char* check :
+         {"NameCheck", "SurnameCheck", "AddressCheck", "PhoneCheck", "CardIDFromCheck", "GroupMembershipCheck"})
+        clickControl(form, check);
+    chooseFormat(form, 1);
+    clickControl(form, "CardIDToCheck");
+}
+
 // Clicks the confirm button while a probe answers the boxes; returns them.
 inline std::vector<MessageBoxRecord> confirmAnswering(QWidget& form, const QStringList& answers)
 {

@@ -332,11 +332,7 @@ TEST_P(UserFilterTest, HoverHelpFollowsTheSelectorAndTheButtonWording)
 {
     const QString CheckBoxHelp = "Check this box to activate this control.";
     runDialog(*dialog, [&](QWidget& form) {
-        for (const char* check : CheckBoxes)
-            if (QLatin1String(check) != QLatin1String("CardIDToCheck"))
-                clickControl(form, check);
-        chooseFormat(form, 1);
-        clickControl(form, "CardIDToCheck");
+        enableEveryFilterBox(form);
 
         struct HoverCase {
             const char* control;

@@ -246,16 +246,10 @@ TEST(UserFormTest, ValidatesEveryRuleThenAsksForConfirmation)
         const test::MessageBoxRecord& box = probe.only();
         if (valid) {
             EXPECT_EQ(result, ui::DialogResult::OK);
-            EXPECT_EQ(box.text, "Are you sure that you want to perform this operation?");
-            EXPECT_EQ(box.caption, createMode ? "Create User" : "Edit User");
-            EXPECT_EQ(box.buttons, QStringList({"Yes", "No"}));
-            EXPECT_EQ(box.icon, ui::MessageBoxIcon::Question);
+            expectQuestion(box, createMode ? "Create User" : "Edit User");
         } else {
             EXPECT_EQ(result, ui::DialogResult::Cancel);
-            EXPECT_EQ(box.text, ReportHeader + c.lines);
-            EXPECT_EQ(box.caption, "Errors Found in the Input");
-            EXPECT_EQ(box.buttons, QStringList({"OK"}));
-            EXPECT_EQ(box.icon, ui::MessageBoxIcon::Warning);
+            expectReport(box, ReportHeader + c.lines);
         }
     }
 }

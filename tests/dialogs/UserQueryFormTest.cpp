@@ -35,11 +35,7 @@ TEST(UserQueryFormTest, BuildsItsControlTableAndTabOrder)
         // Every box is disabled at first, so the focus starts on the button.
         EXPECT_EQ(focusedControl(), "ConfirmationButton");
 
-        for (const char* check : {"NameCheck", "SurnameCheck", "AddressCheck", "PhoneCheck", "CardIDFromCheck",
-                                  "GroupMembershipCheck"})
-            clickControl(form, check);
-        chooseFormat(form, 1);
-        clickControl(form, "CardIDToCheck");
+        enableEveryFilterBox(form);
         EXPECT_EQ(focusCycle(form, 60), rotatedTo(tabOrder(UserQueryRows), focusedControl()));
     });
 }
@@ -79,10 +75,7 @@ TEST(UserQueryFormTest, EachModeHasItsCaptionQuestionAndHelp)
                 return;
             }
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, Question);
-            EXPECT_EQ(boxes[0].caption, m.confirmationCaption);
-            EXPECT_EQ(boxes[0].buttons, QStringList({"Yes", "No"}));
-            EXPECT_EQ(boxes[0].icon, ui::MessageBoxIcon::Question);
+            expectQuestion(boxes[0], m.confirmationCaption);
         });
         EXPECT_EQ(result, asks ? ui::DialogResult::OK : ui::DialogResult::Cancel);
     }
