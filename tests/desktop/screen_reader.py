@@ -435,14 +435,20 @@ def password_change(orca):
     orca.expect("Trevanix - Kordex frame")
 
 
-def activity_query(orca):
+def enter_ticked_start_date(orca):
+    """Opens the user activity query, ticks its start date and tabs into the
+    picker; gives what Orca said on entering it."""
     orca.tab_to("Query Archives push button")
     key("space")
     orca.expect("Project Archives - User Activity Query dialog")
     orca.tab_to("Start Date: check box not checked")
     key("space")
     orca.expect("checked")
-    announced = orca.tab_to("Start Date:")
+    return orca.tab_to("Start Date:")
+
+
+def activity_query(orca):
+    announced = enter_ticked_start_date(orca)
     # The picker opens on today, its first field (the day of the week)
     # selected; Up changes that field, Right selects the day of the month,
     # which Up changes, F4 opens the calendar, where Down moves a week on
@@ -619,13 +625,7 @@ def calendar_days(orca):
     """The drop-down calendar opens with its month and the chosen day, each
     move by a day or a week speaks the day reached as a whole date that is
     selected, and Escape and Enter close it on the picker's date."""
-    orca.tab_to("Query Archives push button")
-    key("space")
-    orca.expect("Project Archives - User Activity Query dialog")
-    orca.tab_to("Start Date: check box not checked")
-    key("space")
-    orca.expect("checked")
-    announced = orca.tab_to("Start Date:")
+    announced = enter_ticked_start_date(orca)
     chosen = datetime.datetime.strptime(WHOLE_DATE.search(announced).group(0), "%A, %d %B %Y").date()
 
     def whole(day):
