@@ -77,7 +77,9 @@ private:
     }
 };
 
-// The last pointer position a control has seen move over it.
+// The last pointer position a control has seen move over it or enter it: under
+// mutter 48 the first move onto a window just shown sometimes reaches the
+// control only as its entry, with no move after it (one run in four).
 class MoveLog : public QObject {
 public:
     explicit MoveLog(QWidget& control) { control.installEventFilter(this); }
@@ -86,7 +88,7 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::HoverMove)
+        if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter)
             last = static_cast<QHoverEvent*>(event)->globalPosition().toPoint();
         return false;
     }
