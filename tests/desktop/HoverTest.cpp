@@ -77,9 +77,7 @@ private:
     }
 };
 
-// The last pointer position a control has seen move over it or enter it: under
-// mutter 48 the first move onto a window just shown sometimes reaches the
-// control only as its entry, with no move after it (one run in four).
+// The last pointer position a control has seen move over it.
 class MoveLog : public QObject {
 public:
     explicit MoveLog(QWidget& control) { control.installEventFilter(this); }
@@ -88,10 +86,43 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter)
+        if (event->type() == QEvent::HoverMove)
             last = static_cast<QHoverEvent*>(event)->globalPosition().toPoint();
         return false;
     }
+};
+
+// Whether the pointer has come into a window and gone out of it again.
+class PointerSight : public QObject {
+public:
+    explicit PointerSight(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    bool entered = false;
+    bool left = false;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || widget->window() != &window_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::MouseMove:
+            entered = true;
+            break;
+        case QEvent::Leave:
+            left = entered && widget == &window_;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
 };
 
 class HoverTest : public ::testing::Test {
@@ -106,6 +137,25 @@ protected:
             return form.isActiveWindow() && form.windowHandle()->isExposed() &&
                    x11::clientRect(form).topLeft() == form.mapToGlobal(QPoint(0, 0));
         }));
+        ASSERT_TRUE(formSeesThePointer());
+        form.events.clear();
+        form.statusTexts.clear();
+    }
+
+    // The first pointer moves of a session can go unseen under mutter 48
+    // (Debian 13: the first case failed one run in three), though the window
+    // is active and where Qt knows it; each case starts once the form has
+    // seen the pointer come in and go out again.
+    bool formSeesThePointer()
+    {
+        PointerSight sight(form);
+        const QPoint centre = form.mapToGlobal(form.rect().center());
+        for (int attempt = 0; attempt < 10 && !sight.entered; ++attempt) {
+            x11::movePointer(centre + QPoint(attempt, attempt));
+            waitFor([&] { return sight.entered; }, 500);
+        }
+        x11::movePointer(QPoint(0, 0));
+        return sight.entered && waitFor([&] { return sight.left; });
     }
     void TearDown() override { form.Close(); }
 
