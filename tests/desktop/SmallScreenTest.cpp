@@ -12,6 +12,7 @@
 #include "ui/Label.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,11 +41,21 @@ QRect shownPart(const QWidget& control, const QScrollArea& scroll)
     return QRect(control.mapToGlobal(QPoint(0, 0)), control.size()) & viewport;
 }
 
+QString nameOf(const QWidget* widget)
+{
+    return widget ? QString("%1 (%2)").arg(widget->objectName(), widget->metaObject()->className())
+                  : QStringLiteral("no window of this program");
+}
+
 // Scrolls by real wheel turns over the window until the control lies wholly
-// in view; false when the wheel brings it no further.
-bool wheelIntoView(QWidget& control, QScrollArea& scroll)
+// in view; fails, saying what the wheel met, when it brings it no further.
+// A turn the bar does not follow is turned once more: the manager may move or
+// size the window between the pointer's move and the turn, and a user whose
+// turn lands beside the bar turns again.
+::testing::AssertionResult wheelIntoView(QWidget& control, QScrollArea& scroll)
 {
     const auto whole = [&] { return QRect(control.mapToGlobal(QPoint(0, 0)), control.size()); };
+    int unfollowed = 0;
     for (int turn = 0; turn < 100 && shownPart(control, scroll) != whole(); ++turn) {
         QScrollBar& bar = *scroll.verticalScrollBar();
         const int before = bar.value();
@@ -52,10 +63,20 @@ bool wheelIntoView(QWidget& control, QScrollArea& scroll)
         // On the bar: over a list, the wheel would scroll the list.
         x11::movePointer(bar);
         x11::clickButton(below ? 5 : 4);
-        if (!waitFor([&] { return bar.value() != before; }, 2000))
-            return false;
+        if (waitFor([&] { return bar.value() != before; }, 2000))
+            continue;
+        if (++unfollowed < 3)
+            continue;
+        return ::testing::AssertionFailure()
+               << "a wheel turn over " << qPrintable(nameOf(QApplication::widgetAt(QCursor::pos()))) << " left the bar at "
+               << bar.value() << " of " << bar.minimum() << ".." << bar.maximum() << " (bar "
+               << qPrintable(rectText(QRect(bar.mapToGlobal(QPoint(0, 0)), bar.size()))) << "), the control "
+               << qPrintable(rectText(whole())) << " shown " << qPrintable(rectText(shownPart(control, scroll)));
     }
-    return shownPart(control, scroll) == whole();
+    if (shownPart(control, scroll) != whole())
+        return ::testing::AssertionFailure() << "a hundred wheel turns left the control shown "
+                                             << qPrintable(rectText(shownPart(control, scroll)));
+    return ::testing::AssertionSuccess();
 }
 
 // Whether the scroll area shows just the bars its ranges ask for: it shows

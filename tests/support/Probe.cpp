@@ -99,8 +99,14 @@ void pollModals()
     // are still seen by the poller.
     QPointer<QWidget> target(modal);
     QTimer::singleShot(0, modal, [action = std::move(action), target] {
-        if (target)
-            action(*target);
+        if (!target)
+            return;
+        action(*target);
+        // A fatal failure returns from the action early and may leave the
+        // form open: closed here, the test ends rather than waiting in the
+        // form's loop until its time runs out.
+        if (target && target->isVisible() && ::testing::Test::HasFatalFailure())
+            target->close();
     });
 }
 
