@@ -33,7 +33,7 @@ namespace Kordex::desktop {
 namespace {
 xcb_atom_t selectionAtom(xcb_connection_t* c, QClipboard::Mode mode)
 {
-    return mode == QClipboard::Selection ? xcb_atom_t(XCB_ATOM_PRIMARY) : atom(c, "CLIPBOARD");
+    return mode == QClipboard::Selection ? xcb_atom_t(XCB_ATOM_PRIMARY) : atom(c, Atom::Clipboard);
 }
 
 xcb_window_t ownerOf(xcb_connection_t* c, xcb_atom_t selection)
@@ -62,7 +62,7 @@ class SelectionReading : public QAbstractNativeEventFilter {
 public:
     SelectionReading(xcb_connection_t* c, xcb_atom_t selection, uint32_t enoughBytes)
         : c_(c), selection_(selection), enoughBytes_(enoughBytes), window_(xcb_generate_id(c)),
-          property_(atom(c, "KORDEX_PASTE")), incremental_(atom(c, "INCR"))
+          property_(atom(c, Atom::KordexPaste)), incremental_(atom(c, Atom::Incr))
     {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -217,8 +217,8 @@ QString offeredText(QClipboard::Mode mode, qsizetype enough)
     SelectionReading reading(c, selection, uint32_t(4 * (std::max<qsizetype>(enough, 0) + 1024)));
     // Some owners hand out whatever they hold for any type asked of them, so
     // the text is asked for only in a type the owner lists.
-    const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
-    const SelectionReading::Result types = reading.convert(atom(c, "TARGETS"), deadline, 32);
+    const xcb_atom_t utf8 = atom(c, Atom::Utf8String);
+    const SelectionReading::Result types = reading.convert(atom(c, Atom::Targets), deadline, 32);
     if (types.outcome != SelectionReading::Outcome::Read)
         return {};
     const auto* listed = reinterpret_cast<const xcb_atom_t*>(types.bytes.constData());

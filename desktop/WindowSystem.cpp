@@ -106,14 +106,14 @@ struct AnnouncedFrame {
 AnnouncedFrame askFrame(xcb_connection_t* c, xcb_window_t window)
 {
     if (!windowManagerIsMutter())
-        return {readExtents(c, window, atom(c, "_NET_FRAME_EXTENTS")), {}};
+        return {readExtents(c, window, atom(c, Atom::NetFrameExtents)), {}};
     static std::map<xcb_window_t, xcb_window_t> lastParents;
-    const xcb_atom_t invisible = atom(c, "_GTK_FRAME_EXTENTS");
+    const xcb_atom_t invisible = atom(c, Atom::GtkFrameExtents);
     const auto last = lastParents.find(window);
     const xcb_window_t guessed = last == lastParents.end() ? xcb_window_t(XCB_WINDOW_NONE) : last->second;
     const xcb_query_tree_cookie_t treeAsked = xcb_query_tree(c, window);
     const xcb_get_property_cookie_t extentsAsked =
-        xcb_get_property(c, 0, window, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property(c, 0, window, atom(c, Atom::NetFrameExtents), XCB_ATOM_CARDINAL, 0, 4);
     xcb_get_property_cookie_t guessAsked{};
     if (guessed != XCB_WINDOW_NONE)
         guessAsked = xcb_get_property(c, 0, guessed, invisible, XCB_ATOM_CARDINAL, 0, 4);
@@ -222,7 +222,7 @@ std::optional<QMargins> frameExtents(QWidget& window)
     // request goes out without reading _NET_SUPPORTED first: a manager that
     // does not know it (kwin) or announces it and leaves it unanswered
     // (fluxbox) ends the wait with the configure answer all the same.
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(c, Atom::NetFrameExtents);
     QEventLoop answer;
     bool told = false;
     PropertyWatch watch(id, extents, [&answer, &told] {
@@ -243,7 +243,7 @@ std::optional<QMargins> frameExtents(QWidget& window)
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    message.type = atom(c, Atom::NetRequestFrameExtents);
     xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     // A pixel's move of the fence, a change the manager always answers.
@@ -280,7 +280,7 @@ std::unique_ptr<FrameWatch> watchFrame(QWidget& window, std::function<void()> ch
     xcb_connection_t* const c = connection();
     if (!c)
         return nullptr;
-    return std::make_unique<PropertyWatch>(xcb_window_t(window.winId()), atom(c, "_NET_FRAME_EXTENTS"),
+    return std::make_unique<PropertyWatch>(xcb_window_t(window.winId()), atom(c, Atom::NetFrameExtents),
                                            std::move(changed));
 }
 
@@ -340,7 +340,7 @@ void showEmptyTitle(QWidget& window)
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
         return;
     const auto id = xcb_window_t(window.winId());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 8, 0, "");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, Atom::NetWmName), atom(c, Atom::Utf8String), 8, 0, "");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
     xcb_flush(c);
 }
@@ -412,7 +412,7 @@ std::vector<xcb_atom_t> netWmStates(xcb_connection_t* c, xcb_window_t id)
 {
     std::vector<xcb_atom_t> states;
     const auto answer = reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, id, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024), nullptr));
+        c, xcb_get_property(c, 0, id, atom(c, Atom::NetWmState), XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (answer && answer->format == 32) {
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(answer.get()));
         states.assign(atoms, atoms + xcb_get_property_value_length(answer.get()) / 4);
@@ -427,8 +427,8 @@ std::optional<bool> maximisedOnServer(const QWidget& window)
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
     const std::vector<xcb_atom_t> states = netWmStates(c, xcb_window_t(window.winId()));
-    const auto has = [&](const char* name) { return std::find(states.begin(), states.end(), atom(c, name)) != states.end(); };
-    return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    const auto has = [&](Atom name) { return std::find(states.begin(), states.end(), atom(c, name)) != states.end(); };
+    return has(Atom::NetWmStateMaximizedVert) && has(Atom::NetWmStateMaximizedHorz);
 }
 
 bool windowManagerIsMutter()
@@ -450,7 +450,7 @@ bool keyboardHeldByAnotherProgram()
     // Both asked at once: one round trip.
     const xcb_get_input_focus_cookie_t focusAsked = xcb_get_input_focus(c);
     const xcb_get_property_cookie_t managerAsked =
-        xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1);
+        xcb_get_property(c, 0, root, atom(c, Atom::NetSupportingWmCheck), XCB_ATOM_WINDOW, 0, 1);
     const auto focus = reply(xcb_get_input_focus_reply(c, focusAsked, nullptr));
     const auto manager = reply(xcb_get_property_reply(c, managerAsked, nullptr));
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root)
@@ -523,13 +523,13 @@ bool tiledByWindowManager(const QWidget& window)
     // with a WM_STATE) lies in a tile. Until then it has not decided: a
     // window with equal minimum and maximum sizes, as a dialog has, floats.
     const auto id = xcb_window_t(window.winId());
-    const auto has = [&](const char* name) {
+    const auto has = [&](Atom name) {
         const xcb_atom_t property = atom(c, name);
         const auto answer = reply(
             xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
         return answer && answer->type != XCB_ATOM_NONE;
     };
-    return has("WM_STATE") && !has("I3_FLOATING_WINDOW");
+    return has(Atom::WmState) && !has(Atom::I3FloatingWindow);
 }
 
 void keepOffTaskBar(QWidget& window)
@@ -540,12 +540,12 @@ void keepOffTaskBar(QWidget& window)
     // Qt 6.4.2 writes the states it manages into the property before it maps
     // a window, keeping those it finds there, so these two stay.
     const auto id = xcb_window_t(window.winId());
-    const xcb_atom_t property = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t property = atom(c, Atom::NetWmState);
     // Before its first show a window has no states on the server: nothing
     // to read then.
     const bool shownBefore = window.testAttribute(Qt::WA_WState_ExplicitShowHide);
     std::vector<xcb_atom_t> states = shownBefore ? netWmStates(c, id) : std::vector<xcb_atom_t>();
-    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+    for (const Atom name : {Atom::NetWmStateSkipTaskbar, Atom::NetWmStateSkipPager})
         if (const xcb_atom_t state = atom(c, name); std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);
     const xcb_void_cookie_t written = xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,

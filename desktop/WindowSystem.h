@@ -18,7 +18,7 @@ namespace Kordex::desktop {
 
 // Sends the questions the layer asks the X server of every program without
 // waiting for their answers, which come in meanwhile: over a remote display
-// their first need then costs no wait. Goes before the first window is made.
+// their first need then costs no wait. Goes once, as the application starts.
 void askAhead();
 
 // The frame the window manager puts around a top-level window (title bar and

@@ -5,23 +5,46 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <string_view>
 
 namespace Kordex::desktop {
 
 namespace {
-// The names the layer asks the window manager by. They are interned all at
-// once: one round trip to the X server instead of one for each, which counts
-// over a remote display. The requests go out as the first form is made
-// (askAhead), and their answers are read at the first need of any, by when
-// Qt's own waits for the X server have brought them in.
-constexpr const char* KnownAtoms[] = {
-    "_NET_FRAME_EXTENTS",          "_NET_REQUEST_FRAME_EXTENTS",   "_NET_WM_NAME",
-    "UTF8_STRING",                 "_NET_WM_STATE",                "_NET_WM_STATE_MAXIMIZED_VERT",
-    "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_SUPPORTING_WM_CHECK",    "_NET_WM_STATE_SKIP_TASKBAR",
-    "_NET_WM_STATE_SKIP_PAGER",    "_GTK_FRAME_EXTENTS",           "WM_STATE",
-    "I3_FLOATING_WINDOW",
+// The names as the X server knows them, in the order of Atom. They are
+// interned all at once: one round trip to the X server instead of one for
+// each, which counts over a remote display. The requests go out as the
+// application starts (askAhead), and their answers are read at the first need
+// of any, by when Qt's own waits for the X server have brought them in.
+struct AtomName {
+    Atom atom;
+    const char* name;
 };
+constexpr AtomName AtomNames[] = {
+    {Atom::Clipboard, "CLIPBOARD"},
+    {Atom::Incr, "INCR"},
+    {Atom::Targets, "TARGETS"},
+    {Atom::Utf8String, "UTF8_STRING"},
+    {Atom::KordexPaste, "KORDEX_PASTE"},
+    {Atom::WmState, "WM_STATE"},
+    {Atom::NetSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK"},
+    {Atom::NetWmName, "_NET_WM_NAME"},
+    {Atom::NetWmState, "_NET_WM_STATE"},
+    {Atom::NetWmStateMaximizedVert, "_NET_WM_STATE_MAXIMIZED_VERT"},
+    {Atom::NetWmStateMaximizedHorz, "_NET_WM_STATE_MAXIMIZED_HORZ"},
+    {Atom::NetWmStateSkipTaskbar, "_NET_WM_STATE_SKIP_TASKBAR"},
+    {Atom::NetWmStateSkipPager, "_NET_WM_STATE_SKIP_PAGER"},
+    {Atom::NetFrameExtents, "_NET_FRAME_EXTENTS"},
+    {Atom::NetRequestFrameExtents, "_NET_REQUEST_FRAME_EXTENTS"},
+    {Atom::GtkFrameExtents, "_GTK_FRAME_EXTENTS"},
+    {Atom::I3FloatingWindow, "I3_FLOATING_WINDOW"},
+};
+constexpr std::size_t AtomCount = std::size_t(Atom::Count);
+static_assert(std::size(AtomNames) == AtomCount);
+static_assert([] {
+    for (std::size_t i = 0; i < AtomCount; ++i)
+        if (AtomNames[i].atom != Atom(i))
+            return false;
+    return true;
+}());
 
 // The window manager's name takes two questions, the second about the
 // answer to the first. Both are asked ahead, each as soon as it can be, from
@@ -100,19 +123,11 @@ private:
 
 ManagerNameAhead managerNameAhead;
 
-constexpr std::size_t knownAtomIndex(const char* name)
-{
-    for (std::size_t i = 0; i < std::size(KnownAtoms); ++i)
-        if (std::string_view(KnownAtoms[i]) == name)
-            return i;
-    return std::size(KnownAtoms);
-}
-
 struct Interning {
     xcb_connection_t* connection = nullptr;
     bool answered = false;
-    xcb_intern_atom_cookie_t asked[std::size(KnownAtoms)] = {};
-    xcb_atom_t atoms[std::size(KnownAtoms)] = {};
+    xcb_intern_atom_cookie_t asked[AtomCount] = {};
+    xcb_atom_t atoms[AtomCount] = {};
 };
 Interning interning;
 
@@ -122,8 +137,10 @@ void startInterning(xcb_connection_t* c)
         return;
     interning = Interning();
     interning.connection = c;
-    for (std::size_t i = 0; i < std::size(KnownAtoms); ++i)
-        interning.asked[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(KnownAtoms[i])), KnownAtoms[i]);
+    for (std::size_t i = 0; i < AtomCount; ++i) {
+        const char* const name = AtomNames[i].name;
+        interning.asked[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
+    }
     xcb_flush(c);
 }
 }  // namespace
@@ -139,33 +156,28 @@ void internAtomsAhead(xcb_connection_t* c)
     startInterning(c);
 }
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
+xcb_atom_t atom(xcb_connection_t* c, Atom name)
 {
     startInterning(c);
     if (!interning.answered) {
-        for (std::size_t i = 0; i < std::size(KnownAtoms); ++i) {
+        for (std::size_t i = 0; i < AtomCount; ++i) {
             const auto answer = reply(xcb_intern_atom_reply(c, interning.asked[i], nullptr));
             interning.atoms[i] = answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
         }
         interning.answered = true;
-        managerNameAhead.ask(c, interning.atoms[knownAtomIndex("_NET_SUPPORTING_WM_CHECK")],
-                             interning.atoms[knownAtomIndex("_NET_WM_NAME")],
-                             interning.atoms[knownAtomIndex("UTF8_STRING")]);
+        managerNameAhead.ask(c, interning.atoms[std::size_t(Atom::NetSupportingWmCheck)],
+                             interning.atoms[std::size_t(Atom::NetWmName)],
+                             interning.atoms[std::size_t(Atom::Utf8String)]);
     } else {
         managerNameAhead.step();
     }
-    for (std::size_t i = 0; i < std::size(KnownAtoms); ++i)
-        if (std::strcmp(KnownAtoms[i], name) == 0)
-            return interning.atoms[i];
-    const auto answer = reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+    return interning.atoms[std::size_t(name)];
 }
 
 QByteArray windowManagerName(xcb_connection_t* c)
 {
     // The layer's atoms interned, the name has been asked.
-    (void)atom(c, "_NET_WM_NAME");
+    (void)atom(c, Atom::NetWmName);
     return managerNameAhead.name();
 }
 

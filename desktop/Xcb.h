@@ -26,13 +26,35 @@ Reply<T> reply(T* answer)
     return {answer, &std::free};
 }
 
-// Sends the requests that intern the layer's own names, without waiting for
-// the answers.
+// The names the layer asks the X server by.
+enum class Atom {
+    Clipboard,
+    Incr,
+    Targets,
+    Utf8String,
+    KordexPaste,
+    WmState,
+    NetSupportingWmCheck,
+    NetWmName,
+    NetWmState,
+    NetWmStateMaximizedVert,
+    NetWmStateMaximizedHorz,
+    NetWmStateSkipTaskbar,
+    NetWmStateSkipPager,
+    NetFrameExtents,
+    NetRequestFrameExtents,
+    GtkFrameExtents,
+    I3FloatingWindow,
+    Count
+};
+
+// Sends the requests that intern the layer's names, without waiting for the
+// answers.
 void internAtomsAhead(xcb_connection_t* c);
-// The atom of name on connection c. The layer's own names are interned all
-// at once, their answers read at the first need of any, and the window
-// manager's name is asked along; another name costs a round trip of its own.
-xcb_atom_t atom(xcb_connection_t* c, const char* name);
+// The atom of a name on connection c. The names are interned all at once,
+// their answers read at the first need of any, and the window manager's name
+// is asked along.
+xcb_atom_t atom(xcb_connection_t* c, Atom name);
 // The name the window manager announces on its _NET_SUPPORTING_WM_CHECK
 // window; empty where none is announced.
 QByteArray windowManagerName(xcb_connection_t* c);

@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "desktop/WindowSystem.h"
 #include "ui/Control.h"
 #include "ui/Form.h"
 
@@ -17,6 +18,7 @@ void initializeApplication(QApplication& app)
     app.setFont(tableFont(DefaultFont));
     // Closing a dialog must not end the program; only the main form does.
     app.setQuitOnLastWindowClosed(false);
+    desktop::askAhead();
 }
 
 void Run(FormBase& mainForm)

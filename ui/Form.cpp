@@ -22,7 +22,6 @@ FormBase::FormBase() : QWidget(nullptr, Qt::Window)
 {
     setFont(formFont());
     Accessibility::serveInterfaces();
-    desktop::askAhead();
     desktop::keepWindowPlacesTrue();
 }
 
