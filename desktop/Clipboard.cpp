@@ -42,14 +42,6 @@ xcb_window_t ownerOf(xcb_connection_t* c, xcb_atom_t selection)
     return answer ? answer->owner : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// A window of this program's own connection: the owner Qt made for what the
-// program itself copied, whose data Qt hands out without asking anyone.
-bool madeHere(xcb_connection_t* c, xcb_window_t window)
-{
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
-}
-
 QString qtText(QClipboard::Mode mode)
 {
     const QMimeData* offer = QGuiApplication::clipboard()->mimeData(mode);
@@ -208,6 +200,8 @@ QString offeredText(QClipboard::Mode mode, qsizetype enough)
     const xcb_window_t owner = ownerOf(c, selection);
     if (owner == XCB_WINDOW_NONE)
         return {};
+    // The owner Qt made for what the program itself copied, whose data Qt
+    // hands out without asking anyone.
     if (madeHere(c, owner))
         return qtText(mode);
 

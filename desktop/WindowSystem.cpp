@@ -445,7 +445,6 @@ bool keyboardHeldByAnotherProgram()
     xcb_connection_t* const c = connection();
     if (!c)
         return false;
-    const xcb_setup_t* setup = xcb_get_setup(c);
     const xcb_window_t root = rootWindow(c);
     // Both asked at once: one round trip.
     const xcb_get_input_focus_cookie_t focusAsked = xcb_get_input_focus(c);
@@ -455,12 +454,11 @@ bool keyboardHeldByAnotherProgram()
     const auto manager = reply(xcb_get_property_reply(c, managerAsked, nullptr));
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root)
         return false;
-    // Every window of a client has an id from the client's own range.
-    const auto client = [setup](xcb_window_t window) { return window & ~setup->resource_id_mask; };
-    if (client(focus->focus) == setup->resource_id_base)
+    if (madeHere(c, focus->focus))
         return false;
     if (manager && manager->format == 32 && xcb_get_property_value_length(manager.get()) == 4 &&
-        client(*static_cast<const xcb_window_t*>(xcb_get_property_value(manager.get()))) == client(focus->focus))
+        clientOf(c, *static_cast<const xcb_window_t*>(xcb_get_property_value(manager.get()))) ==
+            clientOf(c, focus->focus))
         return false;
     return true;
 }

@@ -151,6 +151,16 @@ xcb_connection_t* connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+xcb_window_t clientOf(xcb_connection_t* c, xcb_window_t window)
+{
+    return window & ~xcb_get_setup(c)->resource_id_mask;
+}
+
+bool madeHere(xcb_connection_t* c, xcb_window_t window)
+{
+    return clientOf(c, window) == xcb_get_setup(c)->resource_id_base;
+}
+
 void internAtomsAhead(xcb_connection_t* c)
 {
     startInterning(c);

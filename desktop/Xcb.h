@@ -26,6 +26,12 @@ Reply<T> reply(T* answer)
     return {answer, &std::free};
 }
 
+// The client a window belongs to: every window of a client has an id from the
+// client's own range.
+xcb_window_t clientOf(xcb_connection_t* c, xcb_window_t window);
+// Whether the window is one of this program's own connection.
+bool madeHere(xcb_connection_t* c, xcb_window_t window);
+
 // The names the layer asks the X server by.
 enum class Atom {
     Clipboard,
