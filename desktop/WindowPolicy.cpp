@@ -145,6 +145,7 @@ void WindowPolicy::centreOverOwner()
 
 void WindowPolicy::resized(QSize oldSize)
 {
+    noteMaximisedOnScreen();
     if (!keepsDesignSize())
         return;
     // Asked of the window manager once for the whole event.
@@ -230,6 +231,9 @@ void WindowPolicy::takeBackSize()
 void WindowPolicy::stateChanged()
 {
     noteSizeByTiler();
+    noteMaximisedOnScreen();
+    if (maximiseAgainIfNotMaximised())
+        return;
     applyFixedBorder();
     if (keepsDesignSize())
         askForDesignSize();
@@ -248,6 +252,27 @@ void WindowPolicy::askForDesignSize()
             applyFixedBorder();
         }
     }, Qt::QueuedConnection);
+}
+
+void WindowPolicy::noteMaximisedOnScreen()
+{
+    if (awaitingMaximise_ && (window_.windowState() & Qt::WindowMaximized) && window_.windowHandle() &&
+        window_.windowHandle()->isExposed())
+        awaitingMaximise_ = false;
+}
+
+bool WindowPolicy::maximiseAgainIfNotMaximised()
+{
+    // mutter 48 on X11 may leave a window restored that a program maps with
+    // the maximised states (the main window after the login): it writes the
+    // window's states without them as it takes the window on, and shows the
+    // window at its own size. Asked once more while the window is on screen,
+    // it maximises it, as its own key for it does.
+    if (!awaitingMaximise_ || maximiseAskedAgain_ || !window_.windowHandle() || !window_.windowHandle()->isExposed() ||
+        (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return false;
+    maximiseAskedAgain_ = askToMaximise(window_);
+    return maximiseAskedAgain_;
 }
 
 void WindowPolicy::noteSizeByTiler()
@@ -270,7 +295,10 @@ bool WindowPolicy::keepsDesignSize() const
     // in a tile away where the tile is split, and Qt then takes the window
     // for restored. A window without a maximise box has a fixed size, and
     // tiling managers float it.
-    return !sizedByTiler_ && design_.fixedBorder &&
+    // Nor while a window that opens maximised waits to be maximised: the
+    // window manager may announce other states meanwhile (mutter 48), and a
+    // design size asked then, with its hints, keeps the window restored.
+    return !sizedByTiler_ && !awaitingMaximise_ && design_.fixedBorder &&
            !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
            !(design_.maximizeBox && tiledByWindowManager(window_));
 }
@@ -347,8 +375,11 @@ void WindowPolicy::place()
 
 void WindowPolicy::show()
 {
-    if (design_.startsMaximised)
+    if (design_.startsMaximised) {
         window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+        awaitingMaximise_ = true;
+        maximiseAskedAgain_ = false;
+    }
     (void)window_.winId();
     applyFixedBorder();
     if (window_.windowTitle().isEmpty())
@@ -360,7 +391,17 @@ void WindowPolicy::show()
     else
         window_.show();
     centresFrameOnMapping_ = false;
-    activateWhenExposed(window_);
+    // Activated as the first expose arrives, before the window is drawn.
+    // Asked before then on X11, Qt activates it as the map is announced and
+    // waits for the X server there (QXcbWindow's deferred activation ends in
+    // a sync), which also reads the events of the map in ahead of the first
+    // frame: a round trip each for the crossing and the manager's state
+    // changes. Asked at the expose, Qt's wait reads them after the frame.
+    atFirstExpose(window_, [this] {
+        window_.activateWindow();
+        noteMaximisedOnScreen();
+        maximiseAgainIfNotMaximised();
+    });
 }
 
 }  // namespace Kordex::desktop

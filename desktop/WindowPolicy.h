@@ -60,6 +60,8 @@ private:
     void centreOverOwner();
     bool frameCentredOnServer() const;
     void noteSizeByTiler();
+    void noteMaximisedOnScreen();
+    bool maximiseAgainIfNotMaximised();
     bool keepsDesignSize() const;
     QSize restoredSize() const;
     void askForDesignSize();
@@ -75,6 +77,9 @@ private:
     bool centresFrameOnMapping_ = false;
     // The window manager tiles the window: its size is the manager's alone.
     bool sizedByTiler_ = false;
+    // Shown to open maximised, and not yet seen maximised on screen.
+    bool awaitingMaximise_ = false;
+    bool maximiseAskedAgain_ = false;
 };
 
 }  // namespace Kordex::desktop

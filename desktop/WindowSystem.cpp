@@ -431,6 +431,29 @@ std::optional<bool> maximisedOnServer(const QWidget& window)
     return has(Atom::NetWmStateMaximizedVert) && has(Atom::NetWmStateMaximizedHorz);
 }
 
+bool askToMaximise(const QWidget& window)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return false;
+    constexpr uint32_t Add = 1;
+    // The source: an application.
+    constexpr uint32_t FromApplication = 1;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.winId());
+    message.type = atom(c, Atom::NetWmState);
+    message.data.data32[0] = Add;
+    message.data.data32[1] = atom(c, Atom::NetWmStateMaximizedVert);
+    message.data.data32[2] = atom(c, Atom::NetWmStateMaximizedHorz);
+    message.data.data32[3] = FromApplication;
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    return true;
+}
+
 bool windowManagerIsMutter()
 {
     xcb_connection_t* const c = connection();
@@ -627,9 +650,9 @@ private:
 }  // namespace
 
 namespace {
-class ActivationOnExpose : public QObject {
+class FirstExposeWatch : public QObject {
 public:
-    ActivationOnExpose(QWidget& widget, QWindow& window) : QObject(&window), widget_(&widget)
+    FirstExposeWatch(QWindow& window, std::function<void()> action) : QObject(&window), action_(std::move(action))
     {
         window.installEventFilter(this);
     }
@@ -638,29 +661,28 @@ public:
     {
         const auto* window = static_cast<QWindow*>(watched);
         if (event->type() == QEvent::Hide || (event->type() == QEvent::Expose && window->isExposed())) {
-            // Hidden before it was exposed: no activation is left for a
-            // later show, which asks for its own.
-            if (event->type() == QEvent::Expose && widget_)
-                widget_->activateWindow();
             watched->removeEventFilter(this);
             deleteLater();
+            if (event->type() == QEvent::Expose)
+                action_();
         }
         return false;
     }
 
 private:
-    QPointer<QWidget> widget_;
+    std::function<void()> action_;
 };
 }  // namespace
 
-void activateWhenExposed(QWidget& window)
+void atFirstExpose(QWidget& window, std::function<void()> action)
 {
     QWindow* const handle = window.windowHandle();
     if (!connection() || !handle || handle->isExposed()) {
-        window.activateWindow();
+        action();
         return;
     }
-    new ActivationOnExpose(window, *handle);
+    // Owned by the window's handle, which goes with the window.
+    new FirstExposeWatch(*handle, std::move(action));
 }
 
 void keepWindowPlacesTrue()

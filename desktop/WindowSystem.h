@@ -73,6 +73,10 @@ void askForSizeOnServer(QWidget& window, QSize size);
 // Whether the X server holds the window maximised both ways now; nothing on
 // other platforms.
 std::optional<bool> maximisedOnServer(const QWidget& window);
+// Asks the window manager to maximise a mapped window both ways, as a
+// manager's own key for it does, leaving the window's state to what the
+// manager then announces; false on other platforms.
+bool askToMaximise(const QWidget& window);
 
 // Whether the window manager is mutter or one built on it (GNOME Shell,
 // muffin), by the name it announces. It maximises a window past its maximum
@@ -103,12 +107,9 @@ void keepOffTaskBar(QWidget& window);
 // window (icewm, for a dialog), the place the X server holds is passed on.
 void keepWindowPlacesTrue();
 
-// Activates a window that is about to be shown as its first expose arrives,
-// before it is drawn. Asked before then on X11, Qt activates it as the map is
-// announced and waits for the X server there (QXcbWindow's deferred
-// activation ends in a sync), which also reads the events of the map in ahead
-// of the first frame: a round trip each for the crossing and the manager's
-// state changes. Asked at the expose, Qt's wait reads them after the frame.
-void activateWhenExposed(QWidget& window);
+// Runs action as the first expose of a window about to be shown arrives,
+// before it is drawn; at once where the window is exposed already or the
+// platform is not X11. Not after the window is hidden before its expose.
+void atFirstExpose(QWidget& window, std::function<void()> action);
 
 }  // namespace Kordex::desktop

@@ -607,6 +607,32 @@ TEST_F(MainWindowFrameTest, TakesEveryTileItIsGiven)
     EXPECT_TRUE(maximisedOnScreen());
 }
 
+// As the program opens it: after the login, whose window the manager has
+// just taken on and let go.
+class MainWindowAfterTheLoginTest : public MainWindowFrameTest {
+protected:
+    void SetUp() override
+    {
+        PasswordForm login;
+        test::onNextDialog<PasswordForm>([](PasswordForm& dialog) {
+            ASSERT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }));
+            dialog.Close();
+        });
+        login.ShowDialog();
+        MainWindowFrameTest::SetUp();
+    }
+};
+
+// mutter 48 shows a window mapped maximised after the login at its own size,
+// restored, unless asked again; the window still takes back its design size
+// when the user restores it.
+TEST_F(MainWindowAfterTheLoginTest, OpensMaximisedAndRestoresToItsDesignSize)
+{
+    if (tiles())
+        GTEST_SKIP() << windowManager().toStdString() << " tiles the window and restores no window";
+    restore();
+}
+
 TEST_F(MainWindowFrameTest, HasNoTaskBarEntryAndItsCaption)
 {
     EXPECT_EQ(x11::windowProperty(main, "_NET_WM_NAME"), "\"Trevanix - Kordex\"");
