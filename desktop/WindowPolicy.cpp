@@ -377,7 +377,9 @@ void WindowPolicy::show()
 {
     if (design_.startsMaximised) {
         window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
-        awaitingMaximise_ = true;
+        // The manager's answer is awaited on X11, where mutter 48 may give
+        // another (maximiseAgainIfNotMaximised).
+        awaitingMaximise_ = QGuiApplication::platformName() == QLatin1String("xcb");
         maximiseAskedAgain_ = false;
     }
     (void)window_.winId();
