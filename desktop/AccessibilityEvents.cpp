@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
+#include <QVersionNumber>
 
 namespace Kordex::desktop {
 
@@ -114,7 +115,10 @@ void screen(QAccessibleEvent* event)
     if (sentMasked(event) || focusedCurrentItem(event) || mendedElsewhere(event, &forward))
         return;
     forward(event);
-    announceRenamedFocus(event);
+    // Qt 6.8.2's bridge sends the new name itself, which Orca 48 speaks.
+    static const bool namesSentByQt = QVersionNumber::fromString(QString::fromLatin1(qVersion())) >= QVersionNumber(6, 8);
+    if (!namesSentByQt)
+        announceRenamedFocus(event);
 }
 
 }  // namespace
