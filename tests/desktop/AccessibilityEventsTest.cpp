@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QVersionNumber>
 
 #include <gtest/gtest.h>
 
@@ -323,8 +324,10 @@ TEST(AccessibilityEvents, ADatePickerEnteredBackwardsIsMetAsOneEnteredForwards)
     EXPECT_EQ(enter(Qt::BacktabFocusReason), forwards);
 }
 
-// A focused button whose caption changes is met anew by a screen reader: a
-// new accessible object takes the focus, named with the new caption. The
+// A focused button whose caption changes is met anew by a screen reader:
+// before Qt 6.8, whose bridge sends the object for a new name, a new
+// accessible object takes the focus, named with the new caption; from Qt 6.8
+// on the bridge sends the name itself, and nothing is announced twice. The
 // door state buttons are labelled by the captions beside them.
 TEST(AccessibilityEvents, AFocusedButtonWithANewCaptionIsAnnouncedAgain)
 {
@@ -351,11 +354,13 @@ TEST(AccessibilityEvents, AFocusedButtonWithANewCaptionIsAnnouncedAgain)
         return event.type == QAccessible::NameChanged && event.object == &state;
     });
     ASSERT_NE(renamed, events.end());
-    EXPECT_TRUE(std::any_of(renamed, events.end(), [&](const auto& event) {
+    const bool bridgeSendsNames = QVersionNumber::fromString(QString::fromLatin1(qVersion())) >= QVersionNumber(6, 8);
+    const bool focusedAnew = std::any_of(renamed, events.end(), [&](const auto& event) {
         return event.type == QAccessible::Focus && event.object == &state;
-    }));
+    });
     QAccessibleInterface* now = QAccessible::queryAccessibleInterface(&state);
-    EXPECT_NE(QAccessible::uniqueId(now), before);
+    EXPECT_EQ(focusedAnew, !bridgeSendsNames);
+    EXPECT_EQ(QAccessible::uniqueId(now) != before, !bridgeSendsNames);
     EXPECT_EQ(now->text(QAccessible::Name), "CLOSED");
 }
 
