@@ -14,8 +14,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <set>
@@ -33,6 +35,22 @@ constexpr int FrameAnswerMs = 500;
 xcb_window_t rootWindow(xcb_connection_t* c)
 {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// Sends the window manager a request about a window, as the EWMH has them
+// sent: a client message to the root window.
+void askWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t request,
+                      std::initializer_list<uint32_t> data = {})
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    assert(data.size() <= std::size(message.data.data32));
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
 }
 
 // An unmapped window of the layer's own, never shown, whose configure
@@ -239,13 +257,7 @@ std::optional<QMargins> frameExtents(QWidget& window)
             uint16_t(event.sequence - fenceRequest) < 0x8000)
             answer.quit();
     });
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = atom(c, Atom::NetRequestFrameExtents);
-    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
+    askWindowManager(c, id, atom(c, Atom::NetRequestFrameExtents));
     // A pixel's move of the fence, a change the manager always answers.
     static uint32_t fenceX = 0;
     fenceX = 1 - fenceX;
@@ -439,17 +451,9 @@ bool askToMaximise(const QWidget& window)
     constexpr uint32_t Add = 1;
     // The source: an application.
     constexpr uint32_t FromApplication = 1;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = xcb_window_t(window.winId());
-    message.type = atom(c, Atom::NetWmState);
-    message.data.data32[0] = Add;
-    message.data.data32[1] = atom(c, Atom::NetWmStateMaximizedVert);
-    message.data.data32[2] = atom(c, Atom::NetWmStateMaximizedHorz);
-    message.data.data32[3] = FromApplication;
-    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
+    askWindowManager(c, xcb_window_t(window.winId()), atom(c, Atom::NetWmState),
+                     {Add, atom(c, Atom::NetWmStateMaximizedVert), atom(c, Atom::NetWmStateMaximizedHorz),
+                      FromApplication});
     xcb_flush(c);
     return true;
 }
